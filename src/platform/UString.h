@@ -1,0 +1,42 @@
+// The game's string: one element per character, plus the text/number rules the game relies on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+using UString = std::u32string;
+
+namespace plat {
+
+// UTF-8 <-> game string (invalid UTF-8 bytes come through as U+FFFD).
+std::string toUtf8(const UString& s);
+UString fromUtf8(std::string_view s);
+// One byte per character (ISO 8859-1), as text files without a byte-order mark are read.
+UString fromLatin1(std::string_view s);
+// Low eight bits of every character, as key/group files are written.
+std::string toLatin1(const UString& s);
+
+// Upper/lower case: ASCII plus the Latin-1 letters; other characters unchanged.
+UString upper(const UString& s);
+UString lower(const UString& s);
+bool equalsNoCase(const UString& a, const UString& b);
+UString trim(const UString& s);  // blanks, tabs, CR and LF at both ends
+
+// Text -> integer the way layout values are read: leading blanks, optional sign, decimal digits
+// up to the first other character; "$" prefix hexadecimal, "%" prefix binary; 0 without digits.
+// Saturates at the int range.
+int textToInt(const UString& s);
+// Longest decimal-float prefix (after leading blanks), single precision; 0 when there is none.
+float textToFloat(const UString& s);
+// Float -> int that never invokes undefined behaviour: NaN -> 0, clamped to the int range,
+// otherwise truncated toward zero.
+int truncToInt(double v);
+
+UString intToText(long long v);
+// "%#.9g" of the value, as fractional numbers are written to key/group files.
+UString formatG9(double v);
+// Printf-style "%f" (6 decimals).
+UString formatFixed6(double v);
+
+}  // namespace plat
