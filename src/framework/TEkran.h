@@ -1,0 +1,50 @@
+// The base of every screen and dialog: result string, GUI alpha and black fade with their
+// targets, the widget container, the screen drawn underneath a dialog. Also the per-frame
+// system update every screen's update runs first.
+#pragma once
+
+#include <memory>
+
+#include "platform/Picture.h"
+#include "platform/UString.h"
+
+class TGui;
+
+class TEkran {
+public:
+    UString id = U"Screen Object";
+    UString wynik;      // the screen's result (the next place for a full screen)
+    int _exit = 0;      // leave-the-loop flag for screens that use one
+    float alpha = 1.f;  // GUI opacity
+    float dAlpha = 1.f;
+    float fade = 0.f;  // black overlay (0 clear, 1 black)
+    float dFade = 0.f;
+    float fadeSpeed = 0.05f;
+    std::shared_ptr<TGui> Gui;
+    TEkran* ekran = nullptr;  // the screen drawn underneath a dialog (not owned)
+    int _startTime = 0;       // clock value at which the screen's current stage began
+
+    TEkran();
+    virtual ~TEkran();
+
+    virtual void setup() {}
+    virtual void _drawGui();
+    virtual void _drawFade();
+    virtual void _drawMouse();
+    virtual void draw() {}
+    virtual void _updateFade();
+    virtual void _updateAlpha();
+    virtual void _updateGui();
+    virtual void update() {}
+    virtual plat::Pixmap _getMyScreen();
+    virtual void STANDARD_DATA();
+};
+
+// v moves toward t by step and lands exactly on t when it would pass it.
+void approach(float& v, float t, float step);
+
+// The per-frame system update: timer and delta, system poll, mouse, sound, the quit keys (left
+// Alt+F4, left Command+Q, the system's quit request) and the screen-mode key (left Command+F).
+void _updateSystem();
+// Saves the profiles and the settings, shows the mouse pointer and ends the program.
+[[noreturn]] void saveAndEnd();
