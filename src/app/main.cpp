@@ -1,14 +1,16 @@
-// The game's entry point: runs the start-up, the place loop and the shutdown.
+// The game's entry point: runs the main program and leaves through its save-and-end sequence.
+#include "app/Startup.h"
 #include "platform/Platform.h"
 #include "platform/System.h"
 
 int main() {
+    int code = 0;
     try {
         plat::init();
-        plat::shutdown();
+        mainProgram();
     } catch (const plat::ProgramExit& e) {
-        plat::shutdown();
-        return e.code;
+        code = e.code;
     }
-    return 0;
+    plat::shutdown();
+    return code;
 }

@@ -1,0 +1,17 @@
+// Start-up and shutdown: the objects that live for the whole run, created in a fixed order.
+#pragma once
+
+#include "platform/Picture.h"
+
+extern plat::PictureRef pixel;  // the probe of every pixel-exact hit test
+extern int isLauncherAvailable;
+
+// Steps 1-8 of the main program: module state, folders prefix, every global object in order.
+void createGlobals();
+// Seeds the generator, prepares the user folders and profile paths, loads the settings, opens
+// the window and runs the loading steps.
+void init();
+// The whole program: globals, init, the place loop, and the save at the end.
+void mainProgram();
+// The save-and-end sequence's first half (profiles, settings, pointer), shared by every exit.
+void saveProfilesAndSettings();

@@ -1,0 +1,72 @@
+// The screen base and the per-frame system update.
+#include "framework/TEkran.h"
+
+#include "app/Startup.h"
+#include "framework/Letterbox.h"
+#include "framework/TDeltaTime.h"
+#include "framework/TMouse.h"
+#include "platform/Draw.h"
+#include "platform/Input.h"
+#include "platform/System.h"
+
+TEkran::TEkran() = default;
+TEkran::~TEkran() = default;
+
+void approach(float& v, float t, float step) {
+    if (v < t) {
+        v += step;
+        if (v > t) v = t;
+    } else if (v > t) {
+        v -= step;
+        if (v < t) v = t;
+    }
+}
+
+void TEkran::_drawGui() {}
+
+void TEkran::_drawFade() {
+    plat::setBlend(plat::Blend::Alpha);
+    plat::setScale(1, 1);
+    plat::setRotation(0);
+    plat::setAlpha(fade);
+    plat::setColor(0, 0, 0);
+    plat::drawRect(0, 0, 800, 600);
+}
+
+void TEkran::_drawMouse() {
+    if (mouse) mouse->draw();
+}
+
+void TEkran::_updateFade() { approach(fade, dFade, fadeSpeed * delta); }
+void TEkran::_updateAlpha() { approach(alpha, dAlpha, 0.05f * delta); }
+void TEkran::_updateGui() {}
+
+plat::Pixmap TEkran::_getMyScreen() {
+    AspectCls();
+    draw();
+    return plat::grabPixmap(0, 0, plat::graphicsWidth() - 1, plat::graphicsHeight() - 1);
+}
+
+void TEkran::STANDARD_DATA() {
+    alpha = dAlpha = 1;
+    fade = dFade = 0;
+}
+
+void saveAndEnd() {
+    saveProfilesAndSettings();
+    plat::endProgram(0);
+}
+
+void _updateSystem() {
+    if (deltaTime) {
+        deltaTime->Update();
+        delta = deltaTime->CurrDelta();
+    }
+    plat::pollSystem();
+    if (mouse) mouse->update();
+    // F4 is read only while left Alt is down, so a lone F4 stays pending.
+    if ((plat::keyDown(plat::VK::LAlt) && plat::keyHit(plat::VK::F4)) || plat::appTerminate()) saveAndEnd();
+    if (plat::keyDown(plat::VK::LSys) && plat::keyHit('F')) {
+    }
+    if (plat::keyDown(plat::VK::LSys) && plat::keyHit('Q')) saveAndEnd();
+}
