@@ -1,0 +1,488 @@
+// Key/group text files: reader (quote-aware, iterative), writer and the text splitters.
+#include "framework/TKVTFile.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/Files.h"
+#include "platform/System.h"
+
+int32_t HOB_Notify = 0;
+
+namespace {
+
+// Characters a written value, key or group name may not carry: they would change the structure
+// of the file on the next read (quotes, braces, "=", line breaks) or would not survive the
+// one-byte-per-character writing.
+bool unwritable(char32_t c) { return c == U'"' || c == U'{' || c == U'}' || c == U'=' || c == U'\r' || c == U'\n' || c > 0xFF; }
+
+UString writable(const UString& s, bool alsoComma = false) {
+    UString out;
+    out.reserve(s.size());
+    for (char32_t c : s) {
+        if (unwritable(c) || (alsoComma && c == U',')) continue;
+        out.push_back(c);
+    }
+    return out;
+}
+
+// Integer reading of a stored number text: optional white space, optional sign, decimal digits;
+// what follows is ignored. Saturates at the 64-bit range.
+long long integerReading(const UString& s) {
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == U' ' || (s[i] >= U'\t' && s[i] <= U'\r'))) ++i;
+    bool neg = false;
+    if (i < s.size() && (s[i] == U'+' || s[i] == U'-')) {
+        neg = s[i] == U'-';
+        ++i;
+    }
+    long long v = 0;
+    const long long lim = std::numeric_limits<long long>::max() / 10;
+    for (; i < s.size() && s[i] >= U'0' && s[i] <= U'9'; ++i) {
+        if (v > lim) {
+            v = std::numeric_limits<long long>::max();
+            continue;
+        }
+        v = v * 10 + (s[i] - U'0');
+        if (v < 0) v = std::numeric_limits<long long>::max();
+    }
+    return neg ? -v : v;
+}
+
+UString decimal(long long v) {
+    return plat::intToText(v);
+}
+
+std::vector<UString> packPieces(std::vector<UString>& closed) {
+    std::vector<UString> out;
+    out.reserve(closed.size());
+    std::size_t empties = 0;
+    for (auto& p : closed) {
+        if (p.empty())
+            ++empties;
+        else
+            out.push_back(std::move(p));
+    }
+    out.resize(out.size() + empties);
+    return out;
+}
+
+std::vector<UString> split(const UString& text, const UString& sep, const UString& open, const UString& close,
+                           bool quoteAware) {
+    std::vector<UString> closed;
+    if (sep.empty()) {
+        if (!text.empty()) closed.push_back(text);
+        return closed;
+    }
+    UString piece;
+    bool bracket = false;
+    bool quoted = false;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        if (n - i < sep.size()) {
+            piece.push_back(text[i++]);
+            continue;
+        }
+        if ((!bracket || open.empty()) && !quoted && text.compare(i, sep.size(), sep) == 0) {
+            closed.push_back(std::move(piece));
+            piece.clear();
+            i += sep.size();
+            continue;
+        }
+        const char32_t c = text[i++];
+        if (!open.empty() && c == open[0] && !bracket) {
+            bracket = true;
+        } else if (!close.empty() && c == close[0]) {
+            bracket = false;
+        } else {
+            if (quoteAware && c == U'"') quoted = !quoted;
+            piece.push_back(c);
+        }
+    }
+    if (!piece.empty()) closed.push_back(std::move(piece));
+    return packPieces(closed);
+}
+
+}  // namespace
+
+UString kvtUpper(const UString& s) {
+    UString out(s);
+    for (char32_t& c : out) {
+        if (c >= U'a' && c <= U'z') {
+            c -= 32;
+        } else if (c <= 0xB4) {
+        } else if (c == 0xB5) {
+            c = 0x39C;
+        } else if (c >= 0xE0 && c <= 0xFE && c != 0xF7) {
+            c -= 32;
+        } else if (c == 0xFF) {
+            c = 0x178;
+        } else if (c >= 0x100 && c <= 0x17F) {
+            if (c == 0x131)
+                c = U'I';
+            else if (c == 0x17F)
+                c = U'S';
+            else if ((c <= 0x137 || (c >= 0x14A && c <= 0x177)) && (c & 1))
+                c -= 1;
+            else if (((c >= 0x139 && c <= 0x148) || (c >= 0x17A && c <= 0x17E)) && !(c & 1))
+                c -= 1;
+        } else if (c >= 0x3B1 && c <= 0x3CB) {
+            c = (c == 0x3C2) ? 0x3A3 : c - 32;
+        } else if (c == 0x3AC) {
+            c = 0x386;
+        } else if (c >= 0x3AD && c <= 0x3AF) {
+            c -= 37;
+        } else if (c == 0x3CC) {
+            c = 0x38C;
+        } else if (c == 0x3CD || c == 0x3CE) {
+            c -= 63;
+        } else if (c >= 0x430 && c <= 0x44F) {
+            c -= 32;
+        } else if (c >= 0x450 && c <= 0x45F) {
+            c -= 80;
+        }
+    }
+    return out;
+}
+
+bool kvtSameName(const UString& a, const UString& b) {
+    return a.size() == b.size() && kvtUpper(a) == kvtUpper(b);
+}
+
+UString kvtTrim(const UString& s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && s[b] <= 32) ++b;
+    while (e > b && s[e - 1] <= 32) --e;
+    return s.substr(b, e - b);
+}
+
+int kvtCount(float v, int cap) {
+    if (!(v > 0)) return 0;
+    if (v >= static_cast<float>(cap)) return cap;
+    return static_cast<int>(v);
+}
+
+std::vector<UString> rozbijTekst(const UString& text, const UString& sep, const UString& open, const UString& close) {
+    return split(text, sep, open, close, false);
+}
+
+std::vector<UString> rozbijTekstQ(const UString& text, const UString& sep, const UString& open, const UString& close) {
+    return split(text, sep, open, close, true);
+}
+
+// ---- TKVTEntry ---------------------------------------------------------------------------
+
+UString TKVTEntry::toTxt() const {
+    UString out = writable(_id) + U" = ";
+    for (std::size_t i = 0; i < _value.size(); ++i) {
+        if (i > 0) out += U", ";
+        const UString& v = _value[i];
+        if (_type != _KVT_number) {
+            out += U"\"" + writable(v) + U"\"";
+        } else if (v.empty()) {
+            out += U"0";
+        } else {
+            const long long iv = integerReading(v);
+            const float fv = plat::textToFloat(v);
+            if (static_cast<float>(iv) == fv)
+                out += decimal(iv);
+            else
+                out += writable(v, true);
+        }
+    }
+    return out;
+}
+
+void TKVTEntry::setValue(const UString& text, int n) {
+    if (n < 0 || n > KVT_MAX_VALUE_INDEX) return;
+    if (static_cast<std::size_t>(n) >= _value.size()) _value.resize(static_cast<std::size_t>(n) + 1);
+    _value[static_cast<std::size_t>(n)] = text;
+}
+
+std::vector<UString> TKVTEntry::createArray(int count) const {
+    return std::vector<UString>(count > 0 ? static_cast<std::size_t>(count) : 0);
+}
+
+// ---- TKVTGroup ---------------------------------------------------------------------------
+
+UString TKVTGroup::save(const UString& indent) const {
+    UString out;
+    const UString name = writable(_id);
+    if (!name.empty()) out += indent + name + U" {\n";
+    if (_listaWpisow.empty()) out += U"\n";
+    for (const auto& e : _listaWpisow) out += indent + U"\t" + e->toTxt() + U"\n";
+    for (const auto& g : _listaGrup) out += g->save(indent + U"\t");
+    if (!name.empty()) out += indent + U"}\n\n";
+    return out;
+}
+
+void TKVTGroup::showGroup(const UString& indent) const {
+    plat::print(indent + _id + U"{");
+    for (const auto& e : _listaWpisow) plat::print(indent + U"\t" + e->toTxt());
+    for (const auto& g : _listaGrup) g->showGroup(indent + U"\t");
+    plat::print(indent + U"}");
+}
+
+TKVTGroup* TKVTGroup::getGroup(const UString& name) const {
+    const UString key = kvtUpper(name);
+    for (const auto& g : _listaGrup)
+        if (g->_id.size() == key.size() && kvtUpper(g->_id) == key) return g.get();
+    return nullptr;
+}
+
+TKVTEntry* TKVTGroup::getEntry(const UString& name) const {
+    const UString key = kvtUpper(name);
+    for (const auto& e : _listaWpisow)
+        if (e->_id.size() == key.size() && kvtUpper(e->_id) == key) return e.get();
+    return nullptr;
+}
+
+void TKVTGroup::setStringEntry(const UString& key, const UString& value, int n) {
+    if (TKVTEntry* e = getEntry(key)) {
+        e->setValue(value, n);
+        return;
+    }
+    _addEntry(key, value, n)->_type = _KVT_string;
+}
+
+void TKVTGroup::setFloatEntry(const UString& key, float value, int n) {
+    const UString text = plat::formatG9(value);
+    if (TKVTEntry* e = getEntry(key)) {
+        e->setValue(text, n);
+        return;
+    }
+    _addEntry(key, text, n)->_type = _KVT_number;
+}
+
+TKVTEntry* TKVTGroup::_addEntry(const UString& key, const UString& text, int n) {
+    auto e = std::make_unique<TKVTEntry>();
+    e->_id = key;
+    e->setValue(text, n);
+    _listaWpisow.push_back(std::move(e));
+    return _listaWpisow.back().get();
+}
+
+// ---- TKVTFile ----------------------------------------------------------------------------
+
+TKVTFile createKVTFile() { return TKVTFile(); }
+
+TKVTFile loadKVTFile(const UString& path) {
+    TKVTFile f;
+    f.Load(path);
+    return f;
+}
+
+void TKVTFile::errorMsg(const UString& text) { plat::print(U"Napotkano problem : " + text); }
+
+UString TKVTFile::myTrim(const UString& text) const { return kvtTrim(text); }
+
+void TKVTFile::Load(const UString& path) {
+    _path = path;
+    _realPath = plat::realPath(path);
+    if (plat::fileType(path) == plat::FILETYPE_NONE) {
+        errorMsg(U"Nie znaleziono pliku : " + path);
+        return;
+    }
+    auto text = plat::loadText(path);
+    if (!text) {
+        // A folder or an unreadable file: reads like a missing one.
+        errorMsg(U"Nie znaleziono pliku : " + path);
+        return;
+    }
+    _txt = std::move(*text);
+    if (checkTxt()) _grupa = readAll(_txt, U"MAINGROUP");
+    if (path == U"data/charakters.dat") printAll();
+}
+
+void TKVTFile::loadFromText(const UString& text) {
+    _txt = text;
+    _grupa = TKVTGroup();
+    if (checkTxt()) _grupa = readAll(_txt, U"MAINGROUP");
+}
+
+bool TKVTFile::checkTxt() {
+    if (!_txt.empty() && _txt.back() == U'}') _txt.push_back(U'\n');
+    return checkGroups();
+}
+
+bool TKVTFile::checkGroups() {
+    long long opening = 0, closing = 0;
+    long long depth = 0, maxDepth = 0;
+    bool rootClosed = false;  // the scan stops where the root's own "}" stands
+    bool quoted = false;
+    for (char32_t c : _txt) {
+        if (c == U'"') {
+            quoted = !quoted;
+        } else if (!quoted && c == U'{') {
+            ++opening;
+            if (!rootClosed && ++depth > maxDepth) maxDepth = depth;
+        } else if (!quoted && c == U'}') {
+            ++closing;
+            if (!rootClosed && --depth < 0) rootClosed = true;
+        }
+    }
+    if (opening != closing) {
+        errorMsg(U"Blad nawiasow klamrowych! \"{\" - " + plat::intToText(opening) + U" \"}\" - " +
+                 plat::intToText(closing));
+        return false;
+    }
+    if (maxDepth > KVT_MAX_DEPTH) {
+        errorMsg(U"Blad nawiasow klamrowych! za gleboko zagniezdzone grupy - " + plat::intToText(maxDepth));
+        return false;
+    }
+    return true;
+}
+
+// One pass over the text with an explicit stack of open groups. Braces between double quotes
+// are ordinary characters, exactly as the brace check sees them, so a quoted brace can neither
+// open a group nor end one. Only a line feed completes an entry line; a line without "=" runs
+// on into the next name or entry.
+TKVTGroup TKVTFile::readAll(const UString& text, const UString& name) {
+    TKVTGroup root(name);
+    struct Open {
+        TKVTGroup* g;
+        std::size_t start;
+    };
+    std::vector<Open> stack{{&root, 0}};
+    UString buf;
+    bool hasEq = false;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        if (c == U'"') quoted = !quoted;
+        if (!quoted && c == U'{') {
+            if (stack.size() > static_cast<std::size_t>(KVT_MAX_DEPTH)) {
+                // Only reachable when the depth check was skipped; never recurse deeper.
+                return TKVTGroup(name);
+            }
+            auto sub = std::make_unique<TKVTGroup>(kvtTrim(buf));
+            TKVTGroup* raw = sub.get();
+            stack.back().g->_listaGrup.push_back(std::move(sub));
+            stack.push_back({raw, i + 1});
+            buf.clear();
+            hasEq = false;
+        } else if (!quoted && c == U'}') {
+            Open top = stack.back();
+            top.g->_pos = static_cast<int32_t>(std::min<std::size_t>(i + 1 - top.start, INT32_MAX));
+            stack.pop_back();
+            if (stack.empty()) return root;  // the root's own closing brace ends the scan
+            buf.clear();
+            hasEq = false;
+        } else if (c == U'\n') {
+            if (hasEq) {
+                stack.back().g->_listaWpisow.push_back(readEntry(kvtTrim(buf)));
+                buf.clear();
+                hasEq = false;
+            }
+        } else {
+            buf.push_back(c);
+            if (c == U'=') hasEq = true;
+        }
+    }
+    return root;
+}
+
+std::unique_ptr<TKVTEntry> TKVTFile::readEntry(const UString& line) const {
+    auto e = std::make_unique<TKVTEntry>();
+    std::vector<UString> parts = rozbijTekst(line, U"=");
+    if (!parts.empty()) e->_id = kvtTrim(parts[0]);
+    if (parts.size() < 2) {
+        // No value part ("key ="): one empty value, so value 0 always exists.
+        e->_value.emplace_back();
+        return e;
+    }
+    const UString& valuePart = parts[1];
+    const UString trimmed = kvtTrim(valuePart);
+    const bool number = !trimmed.empty() && ((trimmed[0] >= U'0' && trimmed[0] <= U'9') || trimmed[0] == U'-');
+    e->_type = number ? _KVT_number : _KVT_string;
+    e->_value = rozbijTekstQ(valuePart, U",");
+    if (!number)
+        for (UString& v : e->_value) v = v.size() > 3 ? v.substr(2, v.size() - 3) : UString();
+    if (e->_value.empty()) e->_value.emplace_back();
+    return e;
+}
+
+TKVTGroup* TKVTFile::getGroup(const std::vector<UString>& pieces) {
+    TKVTGroup* g = &_grupa;
+    if (pieces.size() < 2) return g;
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+        g = g->getGroup(pieces[i]);
+        if (!g) return nullptr;
+    }
+    return g;
+}
+
+TKVTGroup* TKVTFile::getGroupSet(const std::vector<UString>& pieces) {
+    TKVTGroup* g = &_grupa;
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+        TKVTGroup* next = g->getGroup(pieces[i]);
+        if (!next) {
+            g->_listaGrup.push_back(std::make_unique<TKVTGroup>(pieces[i]));
+            next = g->_listaGrup.back().get();
+        }
+        g = next;
+    }
+    return g;
+}
+
+UString TKVTFile::getString(const UString& path, int n) {
+    const std::vector<UString> pieces = rozbijTekst(path, U"::");
+    const UString key = pieces.empty() ? UString() : pieces.back();
+    TKVTGroup* g = getGroup(pieces);
+    if (!g) {
+        if (HOB_Notify) plat::notify(U"Cant find group: '" + path + U"' in file : " + _path + U"' !");
+        return UString();
+    }
+    TKVTEntry* e = g->getEntry(key);
+    if (!e) {
+        if (HOB_Notify) plat::notify(U"Cant find entry: " + path + U"' in file : '" + _path + U"' !");
+        return UString();
+    }
+    if (n < 0 || static_cast<std::size_t>(n) >= e->_value.size()) return UString();
+    return e->_value[static_cast<std::size_t>(n)];
+}
+
+float TKVTFile::getFloat(const UString& path, int n, int dump) {
+    const std::vector<UString> pieces = rozbijTekst(path, U"::");
+    const UString key = pieces.empty() ? UString() : pieces.back();
+    TKVTGroup* g = getGroup(pieces);
+    if (!g) {
+        if (HOB_Notify) plat::notify(U"Cant find group: '" + path + U"' in file : " + _path + U"' !");
+        return 0.0f;
+    }
+    if (dump) g->showGroup(U"");
+    TKVTEntry* e = g->getEntry(key);
+    if (!e) {
+        if (HOB_Notify) plat::notify(U"Cant find entry: " + path + U"' in file : " + _path + U"' !");
+        return 0.0f;
+    }
+    if (n < 0 || static_cast<std::size_t>(n) >= e->_value.size()) return 0.0f;
+    return plat::textToFloat(e->_value[static_cast<std::size_t>(n)]);
+}
+
+int TKVTFile::getInt(const UString& path, int n) { return plat::truncToInt(getFloat(path, n)); }
+
+void TKVTFile::setString(const UString& path, const UString& text, int n) {
+    const std::vector<UString> pieces = rozbijTekst(path, U"::");
+    const UString key = pieces.empty() ? UString() : pieces.back();
+    TKVTGroup* g = pieces.size() < 2 ? &_grupa : getGroupSet(pieces);
+    g->setStringEntry(key, text, n);
+}
+
+void TKVTFile::setFloat(const UString& path, float value, int n) {
+    const std::vector<UString> pieces = rozbijTekst(path, U"::");
+    const UString key = pieces.empty() ? UString() : pieces.back();
+    TKVTGroup* g = pieces.size() < 2 ? &_grupa : getGroupSet(pieces);
+    g->setFloatEntry(key, value, n);
+}
+
+void TKVTFile::printAll() { _grupa.showGroup(U""); }
+
+UString TKVTFile::toText() const {
+    UString out;
+    for (const auto& g : _grupa._listaGrup) out += g->save(U"");
+    return out;
+}
+
+bool TKVTFile::save(const UString& path) { return plat::writeFileAtomic(path, plat::toLatin1(toText())); }
