@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace plat::headless {
 struct Options;
@@ -18,6 +19,8 @@ bool fixedClock();      // QM_FIXED_CLOCK: the clock advances only by fixed step
 // Clock.cpp / Headless.cpp (core): called by flip() after the frame is shown. Advances the fake
 // or fixed clock, runs the flip hook, enforces the flip cap, handles QM_EXIT_AFTER_FLIPS.
 void afterFlip(std::int64_t flipIndex);
+// Headless.cpp (core): where headless::setFlipHook stores the hook that afterFlip runs.
+std::function<void(std::int64_t)>& flipHookSlot();
 
 // Video (Draw.cpp and friends)
 void videoShutdown();

@@ -1,0 +1,360 @@
+// Files and folders: path resolving with a letter-case fallback, copies, text loading and atomic writes.
+#include "platform/Files.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+#include "platform/System.h"
+
+namespace fs = std::filesystem;
+
+namespace plat {
+
+namespace {
+
+fs::path exactPath(const UString& path) { return fs::path(toUtf8(path)); }
+
+bool existsNoFollow(const fs::path& p) {
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+UString withoutTrailingSlash(std::string s) {
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return fromUtf8(s);
+}
+
+// A folder entry whose name matches `name` without regard to letter case, or "" when none does.
+std::string findNoCase(const fs::path& dir, const std::string& name) {
+    const UString want = fromUtf8(name);
+    std::error_code ec;
+    fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        if (equalsNoCase(fromUtf8(entry), want)) return entry;
+    }
+    return {};
+}
+
+}  // namespace
+
+fs::path resolvePath(const UString& path) {
+    fs::path exact = exactPath(path);
+    if (exact.empty() || existsNoFollow(exact)) return exact;
+
+    // Walk the components, keeping each one that exists as spelled and otherwise taking the
+    // first entry of the folder that matches it without regard to case. Once a component has
+    // no match the rest is kept as spelled (so a new file in an existing folder resolves its
+    // folder).
+    fs::path out = exact.root_path();
+    bool matching = true;
+    for (const fs::path& part : exact.relative_path()) {
+        std::string name = part.string();
+        if (name.empty()) continue;
+        if (!matching || name == "." || name == "..") {
+            out /= part;
+            continue;
+        }
+        fs::path next = out / part;
+        if (existsNoFollow(next)) {
+            out = next;
+            continue;
+        }
+        std::string found = findNoCase(out, name);
+        if (found.empty()) {
+            matching = false;
+            out = next;
+        } else {
+            out /= found;
+        }
+    }
+    // Keep a trailing separator as it was given.
+    std::string s = toUtf8(path);
+    if (!s.empty() && s.back() == '/' && !out.string().empty() && out.string().back() != '/') out += "/";
+    return out;
+}
+
+int fileType(const UString& path) {
+    if (path.empty()) return FILETYPE_NONE;
+    std::error_code ec;
+    fs::file_status st = fs::status(resolvePath(path), ec);
+    if (ec) return FILETYPE_NONE;
+    if (st.type() == fs::file_type::directory) return FILETYPE_DIR;
+    if (st.type() == fs::file_type::not_found || st.type() == fs::file_type::none) return FILETYPE_NONE;
+    return FILETYPE_FILE;
+}
+
+bool createDir(const UString& path) {
+    if (path.empty()) return false;
+    return ::mkdir(toUtf8(path).c_str(), 0755) == 0;
+}
+
+namespace {
+
+bool copyTreeInto(const fs::path& src, const fs::path& dst) {
+    bool ok = true;
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(dst, ec))) {
+        if (!fs::create_directory(dst, ec) || ec) return false;
+    }
+    fs::directory_iterator it(src, ec), end;
+    if (ec) return false;
+    for (; it != end; it.increment(ec)) {
+        if (ec) return false;
+        std::error_code e2;
+        fs::file_status st = it->symlink_status(e2);
+        if (e2) {
+            ok = false;
+            continue;
+        }
+        fs::path target = dst / it->path().filename();
+        if (st.type() == fs::file_type::directory) {
+            if (!copyTreeInto(it->path(), target)) ok = false;
+        } else if (st.type() == fs::file_type::regular) {
+            fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, e2);
+            if (e2) ok = false;
+        }
+        // Symlinks, devices, sockets and pipes are left out.
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool copyTreeMerge(const UString& src, const UString& dst) {
+    fs::path s = resolvePath(src);
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(s, ec))) return false;
+    return copyTreeInto(s, exactPath(dst));
+}
+
+bool removeTree(const UString& path) {
+    if (path.empty()) return false;
+    fs::path p = exactPath(path);
+    if (!existsNoFollow(p)) return false;
+    std::error_code ec;
+    fs::remove_all(p, ec);  // removes symlinks themselves, never what they point to
+    return !ec;
+}
+
+bool renamePath(const UString& from, const UString& to) {
+    return ::rename(toUtf8(from).c_str(), toUtf8(to).c_str()) == 0;
+}
+
+UString currentDir() {
+    std::error_code ec;
+    fs::path p = fs::current_path(ec);
+    if (ec) return {};
+    return withoutTrailingSlash(p.string());
+}
+
+bool changeDir(const UString& path) {
+    if (path.empty()) return false;
+    return ::chdir(resolvePath(path).c_str()) == 0;
+}
+
+UString realPath(const UString& path) {
+    std::error_code ec;
+    fs::path p = exactPath(path);
+    fs::path abs = fs::absolute(p, ec);
+    if (ec) abs = p;
+    return withoutTrailingSlash(abs.lexically_normal().string());
+}
+
+UString extractDir(const UString& path) {
+    std::size_t k = path.rfind(U'/');
+    if (k == UString::npos) return {};
+    return path.substr(0, k);
+}
+
+UString stripDir(const UString& path) {
+    std::size_t k = path.rfind(U'/');
+    if (k == UString::npos) return path;
+    return path.substr(k + 1);
+}
+
+UString homeDir() {
+    const char* h = std::getenv("HOME");
+    if (h && *h) return fromUtf8(h);
+    struct passwd pw;
+    struct passwd* res = nullptr;
+    char buf[4096];
+    if (getpwuid_r(getuid(), &pw, buf, sizeof buf, &res) == 0 && res && res->pw_dir && *res->pw_dir)
+        return fromUtf8(res->pw_dir);
+    return {};
+}
+
+UString appPath() {
+    std::error_code ec;
+    fs::path p = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    return fromUtf8(p.string());
+}
+
+std::optional<std::string> loadBytes(const UString& path) {
+    if (path.empty()) return std::nullopt;
+    int fd = ::open(resolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string data;
+    if (S_ISREG(st.st_mode) && st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t r = ::read(fd, buf, sizeof buf);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (r == 0) break;
+        data.append(buf, static_cast<std::size_t>(r));
+    }
+    ::close(fd);
+    return data;
+}
+
+UString decodeText(std::string_view bytes) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    if (bytes.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF)
+        return fromUtf8(bytes.substr(3));
+    if (bytes.size() >= 2 && ((byte(0) == 0xFE && byte(1) == 0xFF) || (byte(0) == 0xFF && byte(1) == 0xFE))) {
+        const bool big = byte(0) == 0xFE;
+        UString out;
+        out.reserve(bytes.size() / 2);
+        std::size_t i = 2;
+        auto unit = [&](std::size_t k) -> char32_t {
+            return big ? (static_cast<char32_t>(byte(k)) << 8) | byte(k + 1)
+                       : (static_cast<char32_t>(byte(k + 1)) << 8) | byte(k);
+        };
+        while (i + 1 < bytes.size()) {
+            char32_t u = unit(i);
+            i += 2;
+            if (u >= 0xD800 && u <= 0xDBFF) {
+                if (i + 1 < bytes.size()) {
+                    char32_t lo = unit(i);
+                    if (lo >= 0xDC00 && lo <= 0xDFFF) {
+                        out += 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00);
+                        i += 2;
+                        continue;
+                    }
+                }
+                out += 0xFFFD;
+            } else if (u >= 0xDC00 && u <= 0xDFFF) {
+                out += 0xFFFD;
+            } else {
+                out += u;
+            }
+        }
+        if (i < bytes.size()) out += 0xFFFD;  // odd trailing byte
+        return out;
+    }
+    return fromLatin1(bytes);
+}
+
+std::optional<UString> loadText(const UString& path) {
+    auto bytes = loadBytes(path);
+    if (!bytes) return std::nullopt;
+    return decodeText(*bytes);
+}
+
+namespace {
+
+bool writeAll(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+void syncFolderOf(const std::string& path) {
+    std::string dir = path;
+    std::size_t k = dir.rfind('/');
+    dir = k == std::string::npos ? "." : (k == 0 ? "/" : dir.substr(0, k));
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+bool writeFileAtomic(const UString& path, std::string_view bytes) {
+    const std::string target = toUtf8(path);
+    const std::string tmp = target + ".tmp";
+    const char* failed = nullptr;
+    int err = 0;
+    int fd = target.empty() ? -1 : ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        failed = "create";
+        err = errno;
+    } else {
+        if (!writeAll(fd, bytes)) {
+            failed = "write";
+            err = errno;
+        } else if (::fsync(fd) != 0) {
+            failed = "sync";
+            err = errno;
+        }
+        if (::close(fd) != 0 && !failed) {
+            failed = "close";
+            err = errno;
+        }
+        if (!failed && ::rename(tmp.c_str(), target.c_str()) != 0) {
+            failed = "rename";
+            err = errno;
+        }
+        if (failed) ::unlink(tmp.c_str());
+    }
+    if (failed) {
+        std::string line = "Could not save " + target + " (" + failed + ": " + std::strerror(err) + ")";
+        print(fromUtf8(line));
+        return false;
+    }
+    syncFolderOf(target);
+    return true;
+}
+
+bool saveText(const UString& path, const UString& text) { return writeFileAtomic(path, toLatin1(text)); }
+
+bool LineReader::open(const UString& path) {
+    data_.clear();
+    pos_ = 0;
+    auto bytes = loadBytes(path);
+    open_ = bytes.has_value();
+    if (open_) data_ = std::move(*bytes);
+    return open_;
+}
+
+bool LineReader::eof() const { return !open_ || pos_ >= data_.size(); }
+
+UString LineReader::readLine() {
+    if (eof()) return {};
+    std::size_t nl = data_.find('\n', pos_);
+    std::size_t end = nl == std::string::npos ? data_.size() : nl;
+    UString line;
+    line.reserve(end - pos_);
+    for (std::size_t i = pos_; i < end; ++i)
+        if (data_[i] != '\r') line += static_cast<unsigned char>(data_[i]);
+    pos_ = nl == std::string::npos ? data_.size() : nl + 1;
+    return line;
+}
+
+}  // namespace plat

@@ -1,0 +1,223 @@
+// Polled input: SDL events mapped to virtual-key numbers, hit counters, the typed-character queue
+// and the mouse; the headless backend feeds the same state from its scripts.
+#include "platform/Input.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <deque>
+
+#include "platform/Draw.h"
+#include "platform/detail/Core.h"
+#include "platform/detail/Internal.h"
+
+namespace plat {
+
+namespace {
+
+constexpr int kKeys = 256;
+constexpr int kButtons = 4;  // 1..3 used
+constexpr std::size_t kMaxQueuedChars = 4096;
+
+struct InputState {
+    std::array<int, kKeys> hits{};
+    std::array<bool, kKeys> down{};
+    std::deque<char32_t> chars;
+    std::array<int, kButtons> mouseHits{};
+    std::array<bool, kButtons> mouseDown{};
+    float px = 0.f, py = 0.f;  // window pixels
+    bool quit = false;
+};
+
+InputState g_in;
+
+bool validKey(int vk) { return vk > 0 && vk < kKeys; }
+bool validButton(int b) { return b >= 1 && b < kButtons; }
+
+// Pixels -> virtual units of the whole window (identity while no window or mapping exists).
+float toVirtual(float p, int pixels, float virtualUnits) {
+    if (pixels <= 0 || virtualUnits <= 0.f) return p;
+    return p * virtualUnits / static_cast<float>(pixels);
+}
+float toPixels(float v, int pixels, float virtualUnits) {
+    if (pixels <= 0 || virtualUnits <= 0.f) return v;
+    return v * static_cast<float>(pixels) / virtualUnits;
+}
+
+// SDL scancode -> Windows virtual-key number, 0 for keys the game has no number for.
+int vkFromScancode(SDL_Scancode sc) {
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 'A' + (sc - SDL_SCANCODE_A);
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return '1' + (sc - SDL_SCANCODE_1);
+    if (sc == SDL_SCANCODE_0) return '0';
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return 112 + (sc - SDL_SCANCODE_F1);
+    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return 97 + (sc - SDL_SCANCODE_KP_1);
+    switch (sc) {
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+        case SDL_SCANCODE_RETURN2: return VK::Enter;
+        case SDL_SCANCODE_ESCAPE: return VK::Escape;
+        case SDL_SCANCODE_SPACE: return VK::Space;
+        case SDL_SCANCODE_BACKSPACE: return VK::Back;
+        case SDL_SCANCODE_TAB: return VK::Tab;
+        case SDL_SCANCODE_LEFT: return VK::Left;
+        case SDL_SCANCODE_UP: return VK::Up;
+        case SDL_SCANCODE_RIGHT: return VK::Right;
+        case SDL_SCANCODE_DOWN: return VK::Down;
+        case SDL_SCANCODE_LSHIFT: return VK::LShift;
+        case SDL_SCANCODE_RSHIFT: return VK::RShift;
+        case SDL_SCANCODE_LCTRL: return VK::LCtrl;
+        case SDL_SCANCODE_RCTRL: return VK::RCtrl;
+        case SDL_SCANCODE_LALT: return VK::LAlt;
+        case SDL_SCANCODE_RALT: return VK::RAlt;
+        case SDL_SCANCODE_LGUI: return VK::LSys;
+        case SDL_SCANCODE_RGUI: return 92;
+        case SDL_SCANCODE_KP_0: return 96;
+        case SDL_SCANCODE_INSERT: return 45;
+        case SDL_SCANCODE_DELETE: return 46;
+        case SDL_SCANCODE_HOME: return 36;
+        case SDL_SCANCODE_END: return 35;
+        case SDL_SCANCODE_PAGEUP: return 33;
+        case SDL_SCANCODE_PAGEDOWN: return 34;
+        default: return 0;
+    }
+}
+
+// SDL numbers the buttons 1 left, 2 middle, 3 right; the game uses 1 left, 2 right, 3 middle.
+int gameButton(int sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT: return 1;
+        case SDL_BUTTON_RIGHT: return 2;
+        case SDL_BUTTON_MIDDLE: return 3;
+        default: return 0;
+    }
+}
+
+void pollSdl() {
+    detail::ensureSdlVideo();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: detail::inputQuit(); break;
+            case SDL_KEYDOWN:
+                detail::inputKeyDown(vkFromScancode(e.key.keysym.scancode), e.key.repeat != 0);
+                break;
+            case SDL_KEYUP: detail::inputKeyUp(vkFromScancode(e.key.keysym.scancode)); break;
+            case SDL_TEXTINPUT: {
+                for (char32_t c : fromUtf8(e.text.text))
+                    if (c != 0) detail::inputChar(c);
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                detail::inputMouseMovePixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                detail::inputMouseMovePixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                detail::inputMouseDown(gameButton(e.button.button));
+                break;
+            case SDL_MOUSEBUTTONUP: detail::inputMouseUp(gameButton(e.button.button)); break;
+            case SDL_WINDOWEVENT: detail::onWindowEvent(&e); break;
+            default: break;
+        }
+    }
+}
+
+}  // namespace
+
+namespace detail {
+
+void inputReset() { g_in = InputState{}; }
+
+void inputKeyDown(int vk, bool repeat) {
+    if (!validKey(vk)) return;
+    if (!repeat) ++g_in.hits[vk];
+    g_in.down[vk] = true;
+    // Editing keys reach text entries through the character queue, repeats included.
+    if (vk == VK::Back || vk == VK::Tab || vk == VK::Enter || vk == VK::Escape) inputChar(static_cast<char32_t>(vk));
+}
+
+void inputKeyUp(int vk) {
+    if (validKey(vk)) g_in.down[vk] = false;
+}
+
+void inputChar(char32_t c) {
+    if (g_in.chars.size() < kMaxQueuedChars) g_in.chars.push_back(c);
+}
+
+void inputMouseMovePixels(float px, float py) {
+    g_in.px = px;
+    g_in.py = py;
+}
+
+void inputMouseMoveVirtual(float vx, float vy) {
+    g_in.px = toPixels(vx, graphicsWidth(), virtualWidth());
+    g_in.py = toPixels(vy, graphicsHeight(), virtualHeight());
+}
+
+void inputMouseDown(int button) {
+    if (!validButton(button)) return;
+    ++g_in.mouseHits[button];
+    g_in.mouseDown[button] = true;
+}
+
+void inputMouseUp(int button) {
+    if (validButton(button)) g_in.mouseDown[button] = false;
+}
+
+void inputQuit() { g_in.quit = true; }
+
+}  // namespace detail
+
+void pollSystem() {
+    if (detail::headless())
+        detail::runHeadlessPollScripts();
+    else
+        pollSdl();
+    detail::audioPump();
+}
+
+int keyHit(int vk) {
+    if (!validKey(vk)) return 0;
+    int n = g_in.hits[vk];
+    g_in.hits[vk] = 0;
+    return n;
+}
+
+bool keyDown(int vk) { return validKey(vk) && g_in.down[vk]; }
+
+char32_t getChar() {
+    if (g_in.chars.empty()) return 0;
+    char32_t c = g_in.chars.front();
+    g_in.chars.pop_front();
+    return c;
+}
+
+void flushKeys() {
+    g_in.hits.fill(0);
+    g_in.chars.clear();
+}
+
+float mouseX() { return toVirtual(g_in.px, graphicsWidth(), virtualWidth()); }
+float mouseY() { return toVirtual(g_in.py, graphicsHeight(), virtualHeight()); }
+
+void moveMouse(float vx, float vy) {
+    detail::inputMouseMoveVirtual(vx, vy);
+    if (!detail::headless()) {
+        if (SDL_Window* w = SDL_GetMouseFocus())
+            SDL_WarpMouseInWindow(w, static_cast<int>(g_in.px), static_cast<int>(g_in.py));
+    }
+}
+
+int mouseHit(int button) {
+    if (!validButton(button)) return 0;
+    int n = g_in.mouseHits[button];
+    g_in.mouseHits[button] = 0;
+    return n;
+}
+
+bool mouseDown(int button) { return validButton(button) && g_in.mouseDown[button]; }
+
+void flushMouse() { g_in.mouseHits.fill(0); }
+
+bool appTerminate() { return g_in.quit; }
+
+}  // namespace plat

@@ -1,0 +1,306 @@
+// The game's string helpers: UTF-8/Latin-1 conversion, case, trimming and the number<->text rules.
+#include "platform/UString.h"
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cwctype>
+#include <limits>
+#include <locale.h>
+
+namespace plat {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// The "C" locale for number conversion and C.UTF-8 for the Unicode case mapping, made once;
+// the process locale is never consulted, so a setlocale elsewhere cannot change the results.
+locale_t cLocale() {
+    static locale_t loc = newlocale(LC_ALL_MASK, "C", nullptr);
+    return loc;
+}
+locale_t utf8Locale() {
+    static locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    return loc;
+}
+
+// Latin-1 and Latin Extended-A mapping for when C.UTF-8 is missing.
+char32_t upperFallback(char32_t c) {
+    if (c == 0xB5) return 0x39C;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
+    if (c == 0xFF) return 0x178;
+    if (c >= 0x100 && c <= 0x17F) {
+        bool oddLower = (c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177);
+        bool evenLower = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+        if (oddLower && (c & 1)) return c - 1;
+        if (evenLower && !(c & 1)) return c - 1;
+    }
+    return c;
+}
+char32_t lowerFallback(char32_t c) {
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
+    if (c == 0x178) return 0xFF;
+    if (c >= 0x100 && c <= 0x17F) {
+        bool evenUpper = (c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177);
+        bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+        if (evenUpper && !(c & 1)) return c + 1;
+        if (oddUpper && (c & 1)) return c + 1;
+    }
+    return c;
+}
+
+// a..z, and the simple Unicode mapping above U+00B4 (so Polish and other accented letters
+// compare without regard to case too).
+char32_t upperChar(char32_t c) {
+    if (c >= U'a' && c <= U'z') return c - 32;
+    if (c <= 0xB4) return c;
+    if (locale_t l = utf8Locale()) {
+        if (c <= 0x10FFFF) return static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), l));
+        return c;
+    }
+    return upperFallback(c);
+}
+char32_t lowerChar(char32_t c) {
+    if (c >= U'A' && c <= U'Z') return c + 32;
+    if (c <= 0xB4) return c;
+    if (locale_t l = utf8Locale()) {
+        if (c <= 0x10FFFF) return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), l));
+        return c;
+    }
+    return lowerFallback(c);
+}
+
+bool isBlank(char32_t c) { return c <= 32; }
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacement;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+int saturate(long long v) {
+    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+std::string toUtf8(const UString& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char32_t c : s) appendUtf8(out, c);
+    return out;
+}
+
+UString fromUtf8(std::string_view s) {
+    UString out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    while (i < n) {
+        unsigned char b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) {
+            out += b;
+            ++i;
+            continue;
+        }
+        int len;
+        char32_t c;
+        char32_t minimum;
+        if (b >= 0xC2 && b <= 0xDF) {
+            len = 2, c = b & 0x1F, minimum = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            len = 3, c = b & 0x0F, minimum = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            len = 4, c = b & 0x07, minimum = 0x10000;
+        } else {
+            out += kReplacement;  // stray continuation byte, overlong lead or out of range
+            ++i;
+            continue;
+        }
+        bool ok = i + len <= n;
+        for (int k = 1; ok && k < len; ++k) {
+            unsigned char cb = static_cast<unsigned char>(s[i + k]);
+            if ((cb & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            c = (c << 6) | (cb & 0x3F);
+        }
+        if (!ok || c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            out += kReplacement;
+            ++i;  // resynchronise on the next byte
+            continue;
+        }
+        out += c;
+        i += len;
+    }
+    return out;
+}
+
+UString fromLatin1(std::string_view s) {
+    UString out;
+    out.resize(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) out[i] = static_cast<unsigned char>(s[i]);
+    return out;
+}
+
+std::string toLatin1(const UString& s) {
+    std::string out;
+    out.resize(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) out[i] = static_cast<char>(s[i] & 0xFF);
+    return out;
+}
+
+UString upper(const UString& s) {
+    UString out = s;
+    for (char32_t& c : out) c = upperChar(c);
+    return out;
+}
+
+UString lower(const UString& s) {
+    UString out = s;
+    for (char32_t& c : out) c = lowerChar(c);
+    return out;
+}
+
+bool equalsNoCase(const UString& a, const UString& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && upperChar(a[i]) != upperChar(b[i])) return false;
+    return true;
+}
+
+UString trim(const UString& s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && isBlank(s[b])) ++b;
+    while (e > b && isBlank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+int textToInt(const UString& s) {
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    while (i < n && isBlank(s[i])) ++i;
+    bool neg = false;
+    if (i < n && (s[i] == U'-' || s[i] == U'+')) {
+        neg = s[i] == U'-';
+        ++i;
+    }
+    int base = 10;
+    if (i < n && s[i] == U'$') {
+        base = 16;
+        ++i;
+    } else if (i < n && s[i] == U'%') {
+        base = 2;
+        ++i;
+    }
+    // Accumulate as a negative-or-positive magnitude clamped just past the int range, so long
+    // digit strings saturate instead of overflowing.
+    constexpr long long kCap = static_cast<long long>(std::numeric_limits<int>::max()) + 2;
+    long long v = 0;
+    for (; i < n; ++i) {
+        char32_t c = s[i];
+        int d;
+        if (c >= U'0' && c <= U'9')
+            d = static_cast<int>(c - U'0');
+        else if (base == 16 && c >= U'a' && c <= U'f')
+            d = static_cast<int>(c - U'a') + 10;
+        else if (base == 16 && c >= U'A' && c <= U'F')
+            d = static_cast<int>(c - U'A') + 10;
+        else
+            break;
+        if (d >= base) break;
+        v = v * base + d;
+        if (v > kCap) v = kCap;
+    }
+    return saturate(neg ? -v : v);
+}
+
+float textToFloat(const UString& s) {
+    // Find the longest prefix of the form  [blanks][sign](digits[.digits]|.digits)[(e|E)[sign]digits]
+    // and hand exactly that to the C library (so "0x1p3", "inf" and "nan" read as their decimal
+    // prefix only).
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    while (i < n && isBlank(s[i])) ++i;
+    std::string num;
+    if (i < n && (s[i] == U'-' || s[i] == U'+')) num += static_cast<char>(s[i++]);
+    auto isDigit = [&](std::size_t k) { return k < n && s[k] >= U'0' && s[k] <= U'9'; };
+    std::size_t intDigits = 0, fracDigits = 0;
+    while (isDigit(i)) {
+        num += static_cast<char>(s[i++]);
+        ++intDigits;
+    }
+    if (i < n && s[i] == U'.') {
+        std::size_t j = i + 1;
+        std::string frac;
+        while (isDigit(j)) {
+            frac += static_cast<char>(s[j++]);
+            ++fracDigits;
+        }
+        if (intDigits > 0 || fracDigits > 0) {
+            num += '.';
+            num += frac;
+            i = j;
+        }
+    }
+    if (intDigits == 0 && fracDigits == 0) return 0.f;
+    if (i < n && (s[i] == U'e' || s[i] == U'E')) {
+        std::size_t j = i + 1;
+        std::string ex = "e";
+        if (j < n && (s[j] == U'-' || s[j] == U'+')) ex += static_cast<char>(s[j++]);
+        bool any = false;
+        while (isDigit(j)) {
+            ex += static_cast<char>(s[j++]);
+            any = true;
+        }
+        if (any) num += ex;
+    }
+    if (locale_t l = cLocale()) return strtof_l(num.c_str(), nullptr, l);
+    return std::strtof(num.c_str(), nullptr);
+}
+
+int truncToInt(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return std::numeric_limits<int>::max();
+    if (v <= -2147483648.0) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
+UString intToText(long long v) { return fromLatin1(std::to_string(v)); }
+
+namespace {
+UString formatC(const char* fmt, double v) {
+    char buf[512];
+    locale_t l = cLocale();
+    locale_t old = l ? uselocale(l) : nullptr;
+    int len = std::snprintf(buf, sizeof buf, fmt, v);
+    if (l) uselocale(old);
+    if (len < 0) return {};
+    if (static_cast<std::size_t>(len) >= sizeof buf) len = sizeof buf - 1;
+    return fromLatin1(std::string_view(buf, static_cast<std::size_t>(len)));
+}
+}  // namespace
+
+UString formatG9(double v) { return formatC("%#.9g", v); }
+
+UString formatFixed6(double v) { return formatC("%f", v); }
+
+}  // namespace plat

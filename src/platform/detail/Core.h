@@ -1,0 +1,31 @@
+// Shared state of the core half of the platform layer (clock, input, records); not for game code.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/UString.h"
+
+namespace plat::detail {
+
+// Clock.cpp: the fake clock of the headless backend and the fixed-step clock.
+void clockResetHeadless(std::int64_t start);
+void clockSetFake(std::int64_t ms);
+void clockAdvanceFake(std::int64_t ms);
+void clockAdvanceFixed(std::int64_t ms);
+
+// Input.cpp: the input state that both backends feed.
+void inputReset();
+void inputKeyDown(int vk, bool repeat);
+void inputKeyUp(int vk);
+void inputChar(char32_t c);
+void inputMouseMovePixels(float px, float py);
+void inputMouseMoveVirtual(float vx, float vy);
+void inputMouseDown(int button);  // game numbering: 1 left, 2 right, 3 middle
+void inputMouseUp(int button);
+void inputQuit();
+void runHeadlessPollScripts();  // Headless.cpp: atPoll/nextPoll work for the current poll
+
+// System.cpp: records kept for the headless backend.
+void systemResetRecords();
+
+}  // namespace plat::detail
