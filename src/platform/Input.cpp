@@ -26,6 +26,11 @@ struct InputState {
     std::array<int, kButtons> mouseHits{};
     std::array<bool, kButtons> mouseDown{};
     float px = 0.f, py = 0.f;  // window pixels
+    // The virtual position last set, handed back exactly while the mapping is unchanged.
+    bool haveVirtual = false;
+    float vx = 0.f, vy = 0.f;
+    int mapGW = 0, mapGH = 0;
+    float mapVW = 0.f, mapVH = 0.f;
     bool quit = false;
 };
 
@@ -146,12 +151,23 @@ void inputChar(char32_t c) {
 void inputMouseMovePixels(float px, float py) {
     g_in.px = px;
     g_in.py = py;
+    g_in.haveVirtual = false;
 }
 
 void inputMouseMoveVirtual(float vx, float vy) {
-    g_in.px = toPixels(vx, graphicsWidth(), virtualWidth());
-    g_in.py = toPixels(vy, graphicsHeight(), virtualHeight());
+    g_in.mapGW = graphicsWidth();
+    g_in.mapGH = graphicsHeight();
+    g_in.mapVW = virtualWidth();
+    g_in.mapVH = virtualHeight();
+    g_in.px = toPixels(vx, g_in.mapGW, g_in.mapVW);
+    g_in.py = toPixels(vy, g_in.mapGH, g_in.mapVH);
+    g_in.vx = vx;
+    g_in.vy = vy;
+    g_in.haveVirtual = true;
 }
+
+int vkFromSdlScancode(int scancode) { return vkFromScancode(static_cast<SDL_Scancode>(scancode)); }
+int gameButtonFromSdl(int sdlButton) { return gameButton(sdlButton); }
 
 void inputMouseDown(int button) {
     if (!validButton(button)) return;
@@ -196,8 +212,15 @@ void flushKeys() {
     g_in.chars.clear();
 }
 
-float mouseX() { return toVirtual(g_in.px, graphicsWidth(), virtualWidth()); }
-float mouseY() { return toVirtual(g_in.py, graphicsHeight(), virtualHeight()); }
+namespace {
+bool sameMapping() {
+    return g_in.haveVirtual && g_in.mapGW == graphicsWidth() && g_in.mapGH == graphicsHeight() &&
+           g_in.mapVW == virtualWidth() && g_in.mapVH == virtualHeight();
+}
+}  // namespace
+
+float mouseX() { return sameMapping() ? g_in.vx : toVirtual(g_in.px, graphicsWidth(), virtualWidth()); }
+float mouseY() { return sameMapping() ? g_in.vy : toVirtual(g_in.py, graphicsHeight(), virtualHeight()); }
 
 void moveMouse(float vx, float vy) {
     detail::inputMouseMoveVirtual(vx, vy);

@@ -23,7 +23,12 @@ void inputMouseMoveVirtual(float vx, float vy);
 void inputMouseDown(int button);  // game numbering: 1 left, 2 right, 3 middle
 void inputMouseUp(int button);
 void inputQuit();
-void runHeadlessPollScripts();  // Headless.cpp: atPoll/nextPoll work for the current poll
+void runHeadlessPollScripts();
+// The SDL -> game numbering (exposed for tests): Windows virtual-key number of an SDL
+// scancode (0 when the game has none), and game button (1 left, 2 right, 3 middle) of an SDL
+// button (0 for others).
+int vkFromSdlScancode(int scancode);
+int gameButtonFromSdl(int sdlButton);  // Headless.cpp: atPoll/nextPoll work for the current poll
 
 // System.cpp: records kept for the headless backend.
 void systemResetRecords();
