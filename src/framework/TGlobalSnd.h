@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "framework/TEkran.h"
 #include "platform/Audio.h"
 #include "platform/ObjList.h"
 #include "platform/UString.h"
@@ -37,7 +38,7 @@ public:
 };
 
 // Derives from the screen base only for its per-frame update hook; it is never shown.
-class TGlobalSnd {
+class TGlobalSnd : public TEkran {
 public:
     std::unique_ptr<plat::ObjList<TMusicData>> musics;  // empty list at construction
     std::unique_ptr<plat::ObjList<TSoundData>> sounds;  // made by _setupSounds
@@ -51,10 +52,10 @@ public:
     int noMusic = 0;       // not 0: no music is loaded or played
 
     TGlobalSnd();
-    virtual ~TGlobalSnd();
+    ~TGlobalSnd() override;
 
-    virtual void setup();   // loading step 4: the sound effects
-    virtual void update();  // per frame: cross-fade and freeing of finished effect channels
+    void setup() override;   // loading step 4: the sound effects
+    void update() override;  // per frame: cross-fade and freeing of finished effect channels
 
     virtual void loadMusicPart(int n);  // appends music track n (1..7) of the table
     virtual void _setupMusic();         // all "globalSnd::musics" tracks (nothing calls it)

@@ -1,0 +1,244 @@
+// The sound and music manager.
+#include "framework/TGlobalSnd.h"
+
+#include <algorithm>
+
+#include "framework/Folders.h"
+#include "framework/TDeltaTime.h"
+#include "framework/TKVTFile.h"
+#include "platform/Rng.h"
+
+#if __has_include("framework/TOptions.h")
+#include "framework/TOptions.h"
+#define QM_HAVE_OPTIONS 1
+#endif
+
+std::unique_ptr<TGlobalSnd> globalSnd;
+
+namespace {
+
+const UString kTable = U"data/globalSnd.dat";
+
+// The settings' volumes; without a settings object (tests, early start-up) the defaults (5).
+int soundVolume() {
+#ifdef QM_HAVE_OPTIONS
+    if (options) return options->soundVol;
+#endif
+    return 5;
+}
+float soundVolumeFloat() {
+#ifdef QM_HAVE_OPTIONS
+    if (options) return options->soundVolFloat();
+#endif
+    return 0.5f;
+}
+float musicVolumeFloat() {
+#ifdef QM_HAVE_OPTIONS
+    if (options) return options->musicVolFloat();
+#endif
+    return 0.5f;
+}
+
+UString num(int n) { return plat::intToText(n); }
+
+std::shared_ptr<TMusicData> readTrack(TKVTFile& table, int n) {
+    auto m = std::make_shared<TMusicData>();
+    const UString key = U"globalSnd::music" + num(n);
+    m->id = table.getString(key + U"::id");
+    m->url = table.getString(key + U"::url");
+    m->snd = plat::loadSound(bDir + m->url, true);
+    return m;
+}
+
+}  // namespace
+
+// --- TSoundData ------------------------------------------------------------------------------
+
+void TSoundData::playMe() {
+    // A record whose file could not be loaded stays silent and takes no slot.
+    if (!snd) return;
+    for (auto& slot : chn) {
+        if (slot != 0 && plat::channelPlaying(slot)) continue;
+        slot = plat::playSound(snd);
+        plat::setChannelVolume(slot, soundVolumeFloat());
+        return;
+    }
+}
+
+void TSoundData::update() {
+    for (auto& slot : chn)
+        if (slot != 0 && !plat::channelPlaying(slot)) slot = 0;
+}
+
+// --- TGlobalSnd ------------------------------------------------------------------------------
+
+TGlobalSnd::TGlobalSnd() : musics(std::make_unique<plat::ObjList<TMusicData>>()) {}
+TGlobalSnd::~TGlobalSnd() = default;
+
+void TGlobalSnd::setup() { _setupSounds(); }
+
+void TGlobalSnd::_setupSounds() {
+    sounds = std::make_unique<plat::ObjList<TSoundData>>();
+    TKVTFile table = loadKVTFile(bDir + kTable);
+    const int count = kvtCount(table.getFloat(U"globalSnd::sounds"));
+    for (int k = 1; k <= count; ++k) {
+        auto s = std::make_shared<TSoundData>();
+        const UString key = U"globalSnd::sound" + num(k);
+        s->url = table.getString(key + U"::url");
+        s->id = table.getString(key + U"::id");
+        s->snd = plat::loadSound(bDir + s->url, false);
+        sounds->addLast(std::move(s));
+    }
+}
+
+void TGlobalSnd::loadMusicPart(int n) {
+    if (noMusic) return;
+    TKVTFile table = loadKVTFile(bDir + kTable);
+    if (!musics) musics = std::make_unique<plat::ObjList<TMusicData>>();
+    musics->addLast(readTrack(table, n));
+}
+
+void TGlobalSnd::_setupMusic() {
+    if (noMusic) return;
+    TKVTFile table = loadKVTFile(bDir + kTable);
+    auto list = std::make_unique<plat::ObjList<TMusicData>>();
+    const int count = kvtCount(table.getFloat(U"globalSnd::musics"));
+    for (int n = 1; n <= count; ++n) list->addLast(readTrack(table, n));
+    musics = std::move(list);
+}
+
+void TGlobalSnd::click() { playMySound(U"click"); }
+void TGlobalSnd::playPlates() { playMySound(U"plates"); }
+void TGlobalSnd::playPut() {
+    const int k = plat::rand(1, 2);
+    playMySound(U"put" + num(k));
+}
+void TGlobalSnd::overSound() { playMySound(U"menu"); }
+void TGlobalSnd::playBonus() {
+    const int k = plat::rand(1, 3);
+    playMySound(U"bonus" + num(k));
+}
+void TGlobalSnd::playChain() {
+    const int k = plat::rand(1, 2);
+    playMySound(U"lancuch" + num(k));
+}
+void TGlobalSnd::playBegin() {
+    const int k = plat::rand(1, 2);
+    playMySound(U"begin" + num(k));
+}
+void TGlobalSnd::bomb() {
+    const int k = plat::rand(1, 3);
+    playMySound(U"bomb" + num(k));
+}
+void TGlobalSnd::crossFire(int) {
+    const int r = plat::rand(0, 1);  // drawn first: the "d" variant
+    const int k = plat::rand(1, 2);
+    UString id = U"cross-long" + num(k);
+    if (r == 0) id += U"d";
+    playMySound(id);
+}
+
+void TGlobalSnd::playMySound(const UString& id) {
+    if (soundVolume() == 0) return;
+    playMySound(getSoundData(id));
+}
+
+void TGlobalSnd::playMySound(const std::shared_ptr<TSoundData>& sound) {
+    if (!sound || soundVolume() == 0) return;
+    sound->playMe();
+}
+
+void TGlobalSnd::playMyMusic(const UString& id) {
+    if (noMusic) return;
+    playMyMusic(getMusicData(id));
+}
+
+void TGlobalSnd::playMyMusic(const std::shared_ptr<TMusicData>& music) {
+    if (noMusic || !music) return;
+    const float vol = musicVolumeFloat();
+    if (mustPlayNewMusic()) {
+        newMusicCHN = plat::playSound(music->snd);
+        newMusicData = music;
+        newPer = 0.f;
+        plat::setChannelVolume(newMusicCHN, vol * newPer);
+        return;
+    }
+    // A track still fading out from an earlier change would otherwise be forgotten while it
+    // loops on for ever.
+    if (oldMusicCHN != 0 && oldMusicCHN != newMusicCHN && plat::channelPlaying(oldMusicCHN))
+        plat::stopChannel(oldMusicCHN);
+    oldMusicData = newMusicData;
+    oldMusicCHN = newMusicCHN;
+    plat::setChannelVolume(oldMusicCHN, vol * oldPer);
+    newPer = 0.f;
+    oldPer = 1.f;
+    newMusicCHN = plat::playSound(music->snd);
+    plat::setChannelVolume(newMusicCHN, 0.f);
+    newMusicData = music;
+}
+
+void TGlobalSnd::stopMusic() {
+    if (oldMusicCHN != 0 && plat::channelPlaying(oldMusicCHN)) plat::stopChannel(oldMusicCHN);
+    if (newMusicCHN != 0 && plat::channelPlaying(newMusicCHN)) plat::stopChannel(newMusicCHN);
+}
+
+void TGlobalSnd::setSoundVol(float) {}
+
+void TGlobalSnd::setMusicVol(float v) {
+    if (noMusic) return;
+    if (v > 0 && musicVol == 0) {
+        playMyMusic(newMusicData);  // music was off: restart the last track
+    } else {
+        if (oldMusicCHN != 0) plat::setChannelVolume(oldMusicCHN, oldPer * v);
+        if (newMusicCHN != 0) plat::setChannelVolume(newMusicCHN, newPer * v);
+    }
+    if (v == 0) {
+        if (oldMusicCHN != 0 && plat::channelPlaying(oldMusicCHN)) plat::stopChannel(oldMusicCHN);
+        if (newMusicCHN != 0 && plat::channelPlaying(newMusicCHN)) {
+            plat::stopChannel(newMusicCHN);
+            newMusicCHN = 0;
+        }
+    }
+    musicVol = v;
+}
+
+std::shared_ptr<TMusicData> TGlobalSnd::getMusicData(const UString& id) {
+    std::shared_ptr<TMusicData> found;
+    if (musics)
+        musics->forEach([&](const std::shared_ptr<TMusicData>& m) {
+            if (!found && plat::equalsNoCase(m->id, id)) found = m;
+        });
+    return found;
+}
+
+std::shared_ptr<TSoundData> TGlobalSnd::getSoundData(const UString& id) {
+    std::shared_ptr<TSoundData> found;
+    if (sounds)
+        sounds->forEach([&](const std::shared_ptr<TSoundData>& s) {
+            if (!found && plat::equalsNoCase(s->id, id)) found = s;
+        });
+    return found;
+}
+
+int TGlobalSnd::mustPlayNewMusic() {
+    return (newMusicCHN == 0 || !plat::channelPlaying(newMusicCHN)) ? 1 : 0;
+}
+
+void TGlobalSnd::update() {
+    const float step = 0.05f * delta;
+    newPer = std::min(1.f, newPer + step);
+    oldPer = std::max(0.f, oldPer - step);
+    const float vol = musicVolumeFloat();
+    if (oldMusicCHN != 0 && plat::channelPlaying(oldMusicCHN)) {
+        if (oldPer == 0.f) {
+            plat::stopChannel(oldMusicCHN);
+            oldMusicCHN = 0;
+            oldMusicData = nullptr;
+        } else {
+            plat::setChannelVolume(oldMusicCHN, vol * oldPer);
+        }
+    }
+    if (newMusicCHN != 0 && plat::channelPlaying(newMusicCHN))
+        plat::setChannelVolume(newMusicCHN, vol * newPer);
+    if (sounds) sounds->forEach([](const std::shared_ptr<TSoundData>& s) { s->update(); });
+}
