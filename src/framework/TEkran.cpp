@@ -5,6 +5,8 @@
 #include "framework/Letterbox.h"
 #include "framework/TDeltaTime.h"
 #include "framework/TMouse.h"
+#include "gui/TGui.h"
+#include "gui/TGuiObject.h"
 #include "platform/Draw.h"
 #include "platform/Input.h"
 #include "platform/System.h"
@@ -22,7 +24,9 @@ void approach(float& v, float t, float step) {
     }
 }
 
-void TEkran::_drawGui() {}
+void TEkran::_drawGui() {
+    if (Gui) Gui->draw();
+}
 
 void TEkran::_drawFade() {
     plat::setBlend(plat::Blend::Alpha);
@@ -39,7 +43,15 @@ void TEkran::_drawMouse() {
 
 void TEkran::_updateFade() { approach(fade, dFade, fadeSpeed * delta); }
 void TEkran::_updateAlpha() { approach(alpha, dAlpha, 0.05f * delta); }
-void TEkran::_updateGui() {}
+void TEkran::_updateGui() {
+    if (!Gui) return;
+    // Widgets follow the screen's fade with no lag of their own.
+    Gui->_listaObiektow.forEach([this](const std::shared_ptr<TGuiObject>& o) {
+        o->_alpha = alpha;
+        o->_dAlpha = alpha;
+    });
+    Gui->update();
+}
 
 plat::Pixmap TEkran::_getMyScreen() {
     AspectCls();

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LetterboxCase{1920, 1080, 1.8f, 133.33f, 0, 1066.67f, 600, 133, 0},
                       LetterboxCase{640, 480, 0.8f, 0, 0, 800, 600, 0, 0},
                       LetterboxCase{1280, 720, 1.2f, 133.33f, 0, 1066.67f, 600, 133, 0},
-                      LetterboxCase{1280, 1024, 1.6f, 0, 37.5f, 800, 640, 0, 37}));
+                      LetterboxCase{1280, 1024, 1.6f, 0, 20, 800, 640, 0, 20}));
 
 TEST(LetterboxModes, ModeOneKeepsTheModeAndModeZeroStretches) {
     plat::headless::enable();

@@ -1,0 +1,101 @@
+// A screen's modal loop driven by a script on the headless backend: fade in, input, fade out,
+// result; and the quit keys of the per-frame system update.
+#include <gtest/gtest.h>
+
+#include "framework/Letterbox.h"
+#include "framework/TDeltaTime.h"
+#include "framework/TEkran.h"
+#include "framework/TMouse.h"
+#include "platform/Draw.h"
+#include "platform/Headless.h"
+#include "platform/Input.h"
+#include "platform/System.h"
+
+namespace {
+
+// A full screen following the loop skeleton every screen uses.
+class ScriptedScreen : public TEkran {
+public:
+    int frames = 0;
+    void prepare() {
+        fade = 1;
+        dFade = 0;
+        wynik.clear();
+    }
+    void update() override {
+        _updateSystem();
+        _updateFade();
+    }
+    void draw() override { _drawFade(); }
+    UString mainLoop() {
+        prepare();
+        for (;;) {
+            AspectCls();
+            update();
+            draw();
+            plat::flip(true);
+            ++frames;
+            if (plat::keyHit(plat::VK::Escape)) {
+                wynik = U"main-menu";
+                dFade = 1;
+            }
+            if (fade == 1 && dFade == 1) return wynik;
+        }
+    }
+};
+
+class ScreenLoop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::headless::enable();
+        resetLetterbox();
+        plat::graphics(1024, 768, 0, 60);
+        SetAspectResolution(3, 800, 600);
+        deltaTime = TDeltaTime::Create(60);
+        mouse = std::make_unique<TMouse>();
+        // Settle the timer so the first frame is not one huge step.
+        deltaTime->Update();
+    }
+    void TearDown() override {
+        deltaTime->Destroy();
+        deltaTime.reset();
+        mouse.reset();
+    }
+};
+
+}  // namespace
+
+TEST_F(ScreenLoop, FadesInTakesInputFadesOutAndReturnsItsResult) {
+    plat::headless::atPoll(40, [] { plat::headless::keyPress(plat::VK::Escape); });
+    ScriptedScreen s;
+    const UString r = s.mainLoop();
+    EXPECT_EQ(r, U"main-menu");
+    // 40 polls at ~1.0 delta fade in (20 frames), then the fade out takes about 20 frames more.
+    EXPECT_GE(s.frames, 58);
+    EXPECT_LE(s.frames, 62);
+    const auto& last = plat::headless::lastFrame();
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(last.back().kind, plat::headless::DrawCmd::Rect);
+    EXPECT_EQ(last.back().state.alpha, 1.f);
+    EXPECT_EQ(last.back().state.r, 0);
+}
+
+TEST_F(ScreenLoop, AltF4EndsTheProgramAndALoneF4WaitsForAlt) {
+    plat::headless::atPoll(5, [] { plat::headless::keyPress(plat::VK::F4); });
+    plat::headless::atPoll(6, [] { plat::headless::keyRelease(plat::VK::F4); });
+    plat::headless::atPoll(12, [] { plat::headless::keyPress(plat::VK::LAlt); });
+    ScriptedScreen s;
+    int endedAtPoll = -1;
+    try {
+        s.mainLoop();
+    } catch (const plat::ProgramExit&) {
+        endedAtPoll = static_cast<int>(plat::headless::polls());
+    }
+    EXPECT_EQ(endedAtPoll, 13);  // the pending F4 hit quits once Alt is held
+}
+
+TEST_F(ScreenLoop, TheSystemsQuitRequestEndsTheProgram) {
+    plat::headless::atPoll(3, [] { plat::headless::requestQuit(); });
+    ScriptedScreen s;
+    EXPECT_THROW(s.mainLoop(), plat::ProgramExit);
+}
