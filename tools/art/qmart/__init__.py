@@ -1,0 +1,1 @@
+"""Picture generator of The Quillmere: every picture is drawn here from code."""
