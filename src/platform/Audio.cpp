@@ -1,24 +1,514 @@
-// OGG sounds on channels (being written: the channel bookkeeping comes first).
+// OGG sounds on channels: effects decoded at load, music streamed per channel from memory, mixed
+// by our own mixer on SDL's audio thread; a null driver tracks channels when there is no device.
 #include "platform/Audio.h"
 
+#include <SDL.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/Headless.h"
+#include "platform/detail/Core.h"
 #include "platform/detail/Internal.h"
 
 namespace plat {
-class Sound {};
-SoundRef loadSound(const UString&, bool) { return nullptr; }
-Channel playSound(const SoundRef&) { return 0; }
-void setChannelVolume(Channel, float) {}
-void stopChannel(Channel) {}
-bool channelPlaying(Channel) { return false; }
-int soundLengthMs(const SoundRef&) { return 0; }
+
+// One loaded sound. Effects hold stereo PCM at the mixing rate; music holds the compressed file.
+class Sound {
+public:
+    std::string path;
+    bool loop = false;
+    std::vector<float> pcm;  // effects: interleaved stereo frames at kMixRate
+    std::string ogg;         // music: the whole file
+    std::int64_t lengthMs = 0;
+};
+
+namespace {
+
+constexpr int kMixRate = detail::kAudioMixRate;
+constexpr int kChunkFrames = 1024;  // music decode chunk
+
+// --- reading an OGG file from memory --------------------------------------------------------
+
+struct MemSource {
+    const std::string* data = nullptr;
+    std::size_t pos = 0;
+};
+
+size_t memRead(void* ptr, size_t size, size_t nmemb, void* ds) {
+    auto* m = static_cast<MemSource*>(ds);
+    if (size == 0) return 0;
+    std::size_t left = m->data->size() - m->pos;
+    std::size_t n = std::min(nmemb, left / size);
+    std::memcpy(ptr, m->data->data() + m->pos, n * size);
+    m->pos += n * size;
+    return n;
+}
+
+int memSeek(void* ds, ogg_int64_t off, int whence) {
+    auto* m = static_cast<MemSource*>(ds);
+    ogg_int64_t base = whence == SEEK_SET ? 0
+                       : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m->pos)
+                       : whence == SEEK_END ? static_cast<ogg_int64_t>(m->data->size())
+                                            : -1;
+    if (base < 0) return -1;
+    ogg_int64_t p = base + off;
+    if (p < 0 || p > static_cast<ogg_int64_t>(m->data->size())) return -1;
+    m->pos = static_cast<std::size_t>(p);
+    return 0;
+}
+
+int memClose(void*) { return 0; }
+long memTell(void* ds) { return static_cast<long>(static_cast<MemSource*>(ds)->pos); }
+
+const ov_callbacks kMemCallbacks = {memRead, memSeek, memClose, memTell};
+
+// An open decoder over a file held in memory.
+struct Decoder {
+    MemSource src;
+    OggVorbis_File vf{};
+    bool open = false;
+    int channels = 0;
+    long rate = 0;
+
+    bool openOn(const std::string& bytes) {
+        src.data = &bytes;
+        src.pos = 0;
+        if (ov_open_callbacks(&src, &vf, nullptr, 0, kMemCallbacks) != 0) return false;
+        open = true;
+        vorbis_info* vi = ov_info(&vf, -1);
+        if (!vi || vi->channels < 1 || vi->rate < 1) return false;
+        channels = vi->channels;
+        rate = vi->rate;
+        return true;
+    }
+    ~Decoder() {
+        if (open) ov_clear(&vf);
+    }
+};
+
+// Linear resampling of interleaved stereo frames.
+std::vector<float> resampleStereo(const std::vector<float>& in, long fromRate) {
+    if (fromRate == kMixRate || in.empty()) return in;
+    const std::size_t inFrames = in.size() / 2;
+    const double step = static_cast<double>(fromRate) / kMixRate;
+    const std::size_t outFrames = static_cast<std::size_t>(std::floor((inFrames - 1) / step)) + 1;
+    std::vector<float> out(outFrames * 2);
+    for (std::size_t i = 0; i < outFrames; ++i) {
+        double p = i * step;
+        std::size_t k = static_cast<std::size_t>(p);
+        float t = static_cast<float>(p - k);
+        std::size_t k1 = std::min(k + 1, inFrames - 1);
+        out[2 * i] = in[2 * k] + (in[2 * k1] - in[2 * k]) * t;
+        out[2 * i + 1] = in[2 * k + 1] + (in[2 * k1 + 1] - in[2 * k + 1]) * t;
+    }
+    return out;
+}
+
+// --- voices (the mixer's channels) ----------------------------------------------------------
+
+struct Voice {
+    Channel id = 0;
+    std::shared_ptr<const Sound> sound;
+    float volume = 1.f;           // changed under the device lock
+    std::atomic<bool> playing{true};
+    std::size_t pos = 0;          // effects: next frame
+    // Music: its own decoder and a streaming linear resampler (prev/cur frames, fraction).
+    std::unique_ptr<Decoder> dec;
+    std::vector<float> chunk;     // decoded stereo frames at the file's rate
+    std::size_t chunkPos = 0, chunkLen = 0;
+    float prevL = 0, prevR = 0, curL = 0, curR = 0;
+    double frac = 0, step = 1;
+    bool ended = false;
+
+    // Next source frame of the music; false at the end (never for a looping track that has
+    // frames).
+    bool nextFrame(float& l, float& r) {
+        while (chunkPos >= chunkLen) {
+            if (ended) return false;
+            float** pcm = nullptr;
+            int bs = 0;
+            bool restarted = false;
+            for (;;) {
+                long n = ov_read_float(&dec->vf, &pcm, kChunkFrames, &bs);
+                if (n > 0) {
+                    const int ch = dec->channels;
+                    for (long i = 0; i < n; ++i) {
+                        chunk[2 * i] = pcm[0][i];
+                        chunk[2 * i + 1] = ch > 1 ? pcm[1][i] : pcm[0][i];
+                    }
+                    chunkPos = 0;
+                    chunkLen = static_cast<std::size_t>(n);
+                    break;
+                }
+                if (n == OV_HOLE) continue;  // a gap in the stream: keep reading
+                // End of the stream (or a damaged one): loop from the start once; a stream that
+                // gives nothing right after a restart has no frames, and the voice ends.
+                if (!sound->loop || restarted || ov_pcm_seek(&dec->vf, 0) != 0) {
+                    ended = true;
+                    return false;
+                }
+                restarted = true;
+            }
+        }
+        l = chunk[2 * chunkPos];
+        r = chunk[2 * chunkPos + 1];
+        ++chunkPos;
+        return true;
+    }
+};
+
+enum class Driver { None, Null, Device, Manual };
+
+struct NullChannel {
+    Channel id;
+    std::shared_ptr<const Sound> sound;
+    bool loop;
+    float volume;
+    bool playing;
+    std::int64_t started;
+};
+
+struct AudioState {
+    Driver driver = Driver::None;
+    SDL_AudioDeviceID device = 0;
+    Channel nextId = 1;
+    std::map<Channel, std::unique_ptr<Voice>> voices;  // main thread
+    std::vector<Voice*> active;                        // the mixer's list (device lock)
+    std::vector<NullChannel> nullChannels;             // in play order
+};
+
+// Never destroyed: the audio thread may still run while static objects are torn down.
+AudioState& st() {
+    static AudioState* s = new AudioState;
+    return *s;
+}
+
+class DeviceLock {
+public:
+    DeviceLock() : dev_(st().driver == Driver::Device ? st().device : 0) {
+        if (dev_) SDL_LockAudioDevice(dev_);
+    }
+    ~DeviceLock() {
+        if (dev_) SDL_UnlockAudioDevice(dev_);
+    }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    SDL_AudioDeviceID dev_;
+};
+
+// The mixer: runs on the audio thread (or in a test). Adds every active voice into out, clamps,
+// and takes finished voices out of the active list; they are freed on the main thread.
+void mixInto(float* out, int frames) {
+    std::fill(out, out + 2 * static_cast<std::size_t>(frames), 0.f);
+    auto& active = st().active;
+    for (std::size_t vi = 0; vi < active.size();) {
+        Voice* v = active[vi];
+        const float vol = v->volume;
+        bool done = false;
+        if (!v->dec) {
+            const std::vector<float>& pcm = v->sound->pcm;
+            const std::size_t total = pcm.size() / 2;
+            const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(frames), total - v->pos);
+            const float* src = pcm.data() + 2 * v->pos;
+            for (std::size_t i = 0; i < 2 * n; ++i) out[i] += src[i] * vol;
+            v->pos += n;
+            done = v->pos >= total;
+        } else {
+            for (int i = 0; i < frames; ++i) {
+                const float t = static_cast<float>(v->frac);
+                out[2 * i] += (v->prevL + (v->curL - v->prevL) * t) * vol;
+                out[2 * i + 1] += (v->prevR + (v->curR - v->prevR) * t) * vol;
+                v->frac += v->step;
+                while (v->frac >= 1.0) {
+                    v->frac -= 1.0;
+                    v->prevL = v->curL;
+                    v->prevR = v->curR;
+                    if (!v->nextFrame(v->curL, v->curR)) {
+                        done = true;
+                        break;
+                    }
+                }
+                if (done) break;
+            }
+        }
+        if (done) {
+            active[vi] = active.back();
+            active.pop_back();
+            v->playing.store(false, std::memory_order_release);
+        } else {
+            ++vi;
+        }
+    }
+    for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
+}
+
+void SDLCALL audioCallback(void*, Uint8* stream, int len) {
+    mixInto(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
+}
+
+// Picks the driver on first use: the device when SDL gives one, else the null driver.
+Driver driver() {
+    AudioState& s = st();
+    if (s.driver != Driver::None) return s.driver;
+    if (detail::headless()) return s.driver = Driver::Null;
+    if (detail::ensureSdlAudio()) {
+        SDL_AudioSpec want{};
+        want.freq = kMixRate;
+        want.format = AUDIO_F32SYS;
+        want.channels = 2;
+        want.samples = 1024;
+        want.callback = audioCallback;
+        SDL_AudioSpec have{};
+        s.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (s.device != 0) {
+            SDL_PauseAudioDevice(s.device, 0);
+            return s.driver = Driver::Device;
+        }
+        std::fprintf(stderr, "No audio device (%s): sounds are silent\n", SDL_GetError());
+    }
+    return s.driver = Driver::Null;
+}
+
+Channel newId() {
+    AudioState& s = st();
+    Channel id = s.nextId;
+    s.nextId = s.nextId == std::numeric_limits<Channel>::max() ? 1 : s.nextId + 1;
+    return id;
+}
+
+NullChannel* findNull(Channel c) {
+    for (auto& n : st().nullChannels)
+        if (n.id == c) return &n;
+    return nullptr;
+}
+
+void refreshNull(NullChannel& n) {
+    if (n.playing && !n.loop && millisecs64() >= n.started + n.sound->lengthMs) n.playing = false;
+}
+
+void freeVoice(Channel c) {
+    AudioState& s = st();
+    auto it = s.voices.find(c);
+    if (it == s.voices.end()) return;
+    Voice* v = it->second.get();
+    {
+        DeviceLock lock;
+        auto a = std::find(s.active.begin(), s.active.end(), v);
+        if (a != s.active.end()) {
+            *a = s.active.back();
+            s.active.pop_back();
+        }
+    }
+    s.voices.erase(it);  // outside the lock: the mixer no longer sees it
+}
+
+void resetAll() {
+    AudioState& s = st();
+    if (s.device) {
+        SDL_CloseAudioDevice(s.device);  // waits for a running callback
+        s.device = 0;
+    }
+    s.active.clear();
+    s.voices.clear();
+    s.nullChannels.clear();
+    s.driver = Driver::None;
+}
+
+std::shared_ptr<Sound> decodeEffect(std::string bytes, const std::string& path) {
+    Decoder d;
+    if (!d.openOn(bytes)) return nullptr;
+    std::vector<float> pcm;
+    ogg_int64_t total = ov_pcm_total(&d.vf, -1);
+    if (total > 0) pcm.reserve(static_cast<std::size_t>(total) * 2);
+    float** ch = nullptr;
+    int bs = 0;
+    for (;;) {
+        long n = ov_read_float(&d.vf, &ch, 4096, &bs);
+        if (n == OV_HOLE) continue;
+        if (n <= 0) break;
+        // Chained streams may change the channel count; read it per packet.
+        vorbis_info* vi = ov_info(&d.vf, -1);
+        const int channels = vi ? vi->channels : d.channels;
+        for (long i = 0; i < n; ++i) {
+            pcm.push_back(ch[0][i]);
+            pcm.push_back(channels > 1 ? ch[1][i] : ch[0][i]);
+        }
+    }
+    auto s = std::make_shared<Sound>();
+    s->path = path;
+    s->loop = false;
+    s->pcm = resampleStereo(pcm, d.rate);
+    s->lengthMs = static_cast<std::int64_t>(s->pcm.size() / 2) * 1000 / kMixRate;
+    return s;
+}
+
+std::shared_ptr<Sound> keepMusic(std::string bytes, const std::string& path) {
+    auto s = std::make_shared<Sound>();
+    s->path = path;
+    s->loop = true;
+    s->ogg = std::move(bytes);
+    Decoder d;
+    if (!d.openOn(s->ogg)) return nullptr;
+    ogg_int64_t total = ov_pcm_total(&d.vf, -1);
+    s->lengthMs = total > 0 ? static_cast<std::int64_t>(total) * 1000 / d.rate : 0;
+    return s;
+}
+
+}  // namespace
+
+SoundRef loadSound(const UString& path, bool loop) {
+    auto bytes = loadBytes(path);
+    if (!bytes || bytes->empty()) return nullptr;
+    const std::string p = toUtf8(path);
+    return loop ? keepMusic(std::move(*bytes), p) : decodeEffect(std::move(*bytes), p);
+}
+
+Channel playSound(const SoundRef& snd) {
+    AudioState& s = st();
+    const Driver d = driver();
+    const Channel id = newId();
+    if (!snd) {
+        return id;  // a channel that is not playing
+    }
+    if (d == Driver::Null) {
+        // A long headless run keeps its history bounded: finished channels go first.
+        if (s.nullChannels.size() >= 65536) {
+            auto& n = s.nullChannels;
+            for (auto& c : n) refreshNull(c);
+            n.erase(std::remove_if(n.begin(), n.end(), [](const NullChannel& c) { return !c.playing; }), n.end());
+        }
+        s.nullChannels.push_back({id, snd, snd->loop, 1.f, true, millisecs64()});
+        return id;
+    }
+    auto v = std::make_unique<Voice>();
+    v->id = id;
+    v->sound = snd;
+    if (snd->loop) {
+        v->dec = std::make_unique<Decoder>();
+        if (!v->dec->openOn(snd->ogg)) return id;
+        v->chunk.resize(2 * kChunkFrames);
+        v->step = static_cast<double>(v->dec->rate) / kMixRate;
+        if (!v->nextFrame(v->prevL, v->prevR) || !v->nextFrame(v->curL, v->curR)) return id;
+    } else if (snd->pcm.empty()) {
+        return id;
+    }
+    Voice* raw = v.get();
+    s.voices.emplace(id, std::move(v));
+    DeviceLock lock;
+    s.active.push_back(raw);
+    return id;
+}
+
+void setChannelVolume(Channel c, float volume) {
+    if (!(volume >= 0.f)) volume = 0.f;  // also NaN
+    if (volume > 1.f) volume = 1.f;
+    AudioState& s = st();
+    if (auto it = s.voices.find(c); it != s.voices.end()) {
+        DeviceLock lock;
+        it->second->volume = volume;
+        return;
+    }
+    if (NullChannel* n = findNull(c)) n->volume = volume;
+}
+
+void stopChannel(Channel c) {
+    AudioState& s = st();
+    if (s.voices.count(c)) {
+        freeVoice(c);
+        return;
+    }
+    if (NullChannel* n = findNull(c)) n->playing = false;
+}
+
+bool channelPlaying(Channel c) {
+    AudioState& s = st();
+    if (auto it = s.voices.find(c); it != s.voices.end())
+        return it->second->playing.load(std::memory_order_acquire);
+    if (NullChannel* n = findNull(c)) {
+        refreshNull(*n);
+        return n->playing;
+    }
+    return false;
+}
+
+int soundLengthMs(const SoundRef& s) {
+    if (!s) return 0;
+    return static_cast<int>(std::min<std::int64_t>(s->lengthMs, std::numeric_limits<int>::max()));
+}
+
 namespace detail {
-void audioShutdown() {}
-void audioResetHeadless() {}
-void audioPump() {}
+
+void audioShutdown() { resetAll(); }
+
+void audioResetHeadless() { resetAll(); }
+
+void audioPump() {
+    AudioState& s = st();
+    std::vector<Channel> finished;
+    for (auto& [id, v] : s.voices)
+        if (!v->playing.load(std::memory_order_acquire)) finished.push_back(id);
+    if (!finished.empty()) {
+        { DeviceLock lock; }  // a callback that marked them has returned
+        for (Channel c : finished) s.voices.erase(c);
+    }
+    // Outside the headless backend nobody reads finished null channels again.
+    if (!headless()) {
+        auto& n = s.nullChannels;
+        for (auto& c : n) refreshNull(c);
+        n.erase(std::remove_if(n.begin(), n.end(), [](const NullChannel& c) { return !c.playing; }), n.end());
+    }
+}
+
+void audioManualMixer() {
+    resetAll();
+    st().driver = Driver::Manual;
+}
+
+void audioMix(float* out, int frames) {
+    if (frames <= 0) return;
+    mixInto(out, frames);
+}
+
+int audioActiveVoices() { return static_cast<int>(st().active.size()); }
+
 }  // namespace detail
+
 namespace headless {
-std::vector<ChannelInfo> channels() { return {}; }
-void finishChannel(int) {}
+
+std::vector<ChannelInfo> channels() {
+    std::vector<ChannelInfo> out;
+    AudioState& s = st();
+    for (auto& n : s.nullChannels) {
+        refreshNull(n);
+        out.push_back({n.id, n.sound->path, n.loop, n.volume, n.playing, n.started});
+    }
+    for (auto& [id, v] : s.voices)
+        out.push_back({id, v->sound->path, v->sound->loop, v->volume, v->playing.load(), 0});
+    return out;
+}
+
+void finishChannel(int channel) {
+    if (NullChannel* n = findNull(channel)) {
+        n->playing = false;
+        return;
+    }
+    if (st().voices.count(channel)) freeVoice(channel);
+}
+
 }  // namespace headless
+
 }  // namespace plat

@@ -30,6 +30,14 @@ void runHeadlessPollScripts();
 int vkFromSdlScancode(int scancode);
 int gameButtonFromSdl(int sdlButton);  // Headless.cpp: atPoll/nextPoll work for the current poll
 
+// Audio.cpp: the mixer, for tests and benchmarks. audioManualMixer() drops every channel and
+// switches to a driver without a device whose voices are mixed only by audioMix (interleaved
+// stereo float frames at kAudioMixRate); headless::enable() returns to the null driver.
+constexpr int kAudioMixRate = 44100;
+void audioManualMixer();
+void audioMix(float* out, int frames);
+int audioActiveVoices();
+
 // System.cpp: records kept for the headless backend.
 void systemResetRecords();
 

@@ -1,0 +1,184 @@
+// Sounds and channels: loading effects and music, the null driver's timing, and the mixer run
+// by hand (volumes, stops, looping and one track playing twice at independent positions).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Audio.h"
+#include "platform/AudioEncode.h"
+#include "platform/Headless.h"
+#include "platform/Input.h"
+#include "platform/detail/Core.h"
+#include "support/TestEnv.h"
+
+using namespace plat;
+
+namespace {
+
+std::vector<float> tone(double seconds, int rate, double hz, float amp = 0.5f) {
+    std::vector<float> v(static_cast<std::size_t>(seconds * rate));
+    for (std::size_t i = 0; i < v.size(); ++i)
+        v[i] = amp * static_cast<float>(std::sin(2 * M_PI * hz * static_cast<double>(i) / rate));
+    return v;
+}
+
+float peak(const std::vector<float>& v, std::size_t from = 0, std::size_t to = SIZE_MAX) {
+    float m = 0;
+    for (std::size_t i = from; i < std::min(to, v.size()); ++i) m = std::max(m, std::fabs(v[i]));
+    return m;
+}
+
+std::vector<float> mix(int frames) {
+    std::vector<float> out(2 * static_cast<std::size_t>(frames));
+    detail::audioMix(out.data(), frames);
+    return out;
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir = new std::string(qmtest::makeTempDir("qm-audio-"));
+        ASSERT_TRUE(encodeOggForTests(tone(0.5, 22050, 440), 22050, fromUtf8(*dir + "/click.ogg")));
+        ASSERT_TRUE(encodeOggForTests(tone(1.0, 44100, 330), 44100, fromUtf8(*dir + "/music.ogg")));
+        ASSERT_TRUE(encodeOggForTests(tone(0.1, 32000, 550), 32000, fromUtf8(*dir + "/short.ogg")));
+        std::ofstream(*dir + "/bad.ogg") << "not an ogg file at all";
+    }
+    static void TearDownTestSuite() {
+        std::filesystem::remove_all(*dir);
+        delete dir;
+    }
+    void SetUp() override { headless::enable(); }
+    void TearDown() override { headless::enable(); }
+    static UString path(const char* name) { return fromUtf8(*dir + "/" + name); }
+    static std::string* dir;
+};
+std::string* AudioTest::dir = nullptr;
+
+}  // namespace
+
+TEST_F(AudioTest, LoadingAndLengths) {
+    SoundRef fx = loadSound(path("click.ogg"), false);
+    ASSERT_TRUE(fx);
+    EXPECT_NEAR(soundLengthMs(fx), 500, 2);
+    SoundRef music = loadSound(path("MUSIC.OGG"), true);  // letter case falls back
+    ASSERT_TRUE(music);
+    EXPECT_NEAR(soundLengthMs(music), 1000, 2);
+    EXPECT_FALSE(loadSound(path("missing.ogg"), false));
+    EXPECT_FALSE(loadSound(path("bad.ogg"), false));
+    EXPECT_FALSE(loadSound(path("bad.ogg"), true));
+    EXPECT_FALSE(loadSound(path(""), true));  // a folder
+    EXPECT_EQ(soundLengthMs(nullptr), 0);
+}
+
+TEST_F(AudioTest, NullDriverTimesEffectsByTheClock) {
+    SoundRef fx = loadSound(path("click.ogg"), false);
+    SoundRef music = loadSound(path("music.ogg"), true);
+    headless::setClock(1000);
+    Channel a = playSound(fx);
+    Channel m = playSound(music);
+    EXPECT_NE(a, m);
+    EXPECT_TRUE(channelPlaying(a));
+    headless::advanceClock(soundLengthMs(fx) - 1);
+    EXPECT_TRUE(channelPlaying(a));
+    headless::advanceClock(1);
+    EXPECT_FALSE(channelPlaying(a));
+    headless::advanceClock(60000);
+    EXPECT_TRUE(channelPlaying(m));  // music loops until stopped
+    setChannelVolume(m, 0.25f);
+    auto info = headless::channels();
+    ASSERT_EQ(info.size(), 2u);
+    EXPECT_EQ(info[1].channel, m);
+    EXPECT_TRUE(info[1].loop);
+    EXPECT_FLOAT_EQ(info[1].volume, 0.25f);
+    EXPECT_EQ(info[1].started, 1000);
+    EXPECT_NE(info[1].sound.find("music.ogg"), std::string::npos);
+    stopChannel(m);
+    EXPECT_FALSE(channelPlaying(m));
+    Channel b = playSound(fx);
+    headless::finishChannel(b);
+    EXPECT_FALSE(channelPlaying(b));
+}
+
+TEST_F(AudioTest, EveryPlayIsANewChannelAndNullSoundsAreSilent) {
+    SoundRef fx = loadSound(path("click.ogg"), false);
+    std::vector<Channel> chans;
+    for (int i = 0; i < 7; ++i) chans.push_back(playSound(fx));
+    std::sort(chans.begin(), chans.end());
+    EXPECT_EQ(std::unique(chans.begin(), chans.end()), chans.end());
+    for (Channel c : chans) EXPECT_TRUE(channelPlaying(c));  // the game's manager drops the 7th
+    Channel n = playSound(nullptr);
+    EXPECT_NE(n, 0);
+    EXPECT_FALSE(channelPlaying(n));
+    setChannelVolume(n, 1.f);  // harmless
+    stopChannel(n);
+    EXPECT_FALSE(channelPlaying(0));
+    EXPECT_FALSE(channelPlaying(-5));
+}
+
+TEST_F(AudioTest, MixerPlaysEffectsWithVolumeAndFreesThemWhenDone) {
+    SoundRef fx = loadSound(path("click.ogg"), false);
+    detail::audioManualMixer();
+    Channel c = playSound(fx);
+    EXPECT_TRUE(channelPlaying(c));
+    auto full = mix(4096);
+    EXPECT_NEAR(peak(full), 0.5f, 0.08f);
+    setChannelVolume(c, 0.5f);
+    EXPECT_NEAR(peak(mix(4096)), 0.25f, 0.05f);
+    setChannelVolume(c, 0.f);
+    EXPECT_EQ(peak(mix(1024)), 0.f);
+    setChannelVolume(c, 1.f);
+    // 0.5 s at 44100 Hz is 22050 frames; 9216 were mixed.
+    auto rest = mix(22050 - 9216 + 100);
+    EXPECT_FALSE(channelPlaying(c));
+    EXPECT_EQ(peak(rest, 2 * (22050 - 9216 + 10)), 0.f);
+    EXPECT_EQ(detail::audioActiveVoices(), 0);
+    pollSystem();  // frees it
+    EXPECT_TRUE(headless::channels().empty());
+    // Stopping a playing effect silences it at once.
+    Channel d = playSound(fx);
+    stopChannel(d);
+    EXPECT_FALSE(channelPlaying(d));
+    EXPECT_EQ(peak(mix(1024)), 0.f);
+}
+
+TEST_F(AudioTest, MixerClampsLoudSums) {
+    SoundRef fx = loadSound(path("click.ogg"), false);
+    detail::audioManualMixer();
+    for (int i = 0; i < 6; ++i) playSound(fx);
+    auto out = mix(2048);
+    EXPECT_FLOAT_EQ(peak(out), 1.f);
+}
+
+TEST_F(AudioTest, MusicLoopsAndTwoChannelsKeepTheirOwnPositions) {
+    SoundRef music = loadSound(path("music.ogg"), true);
+    detail::audioManualMixer();
+    // Reference: the track alone from its start.
+    Channel ref = playSound(music);
+    auto alone = mix(12288);
+    stopChannel(ref);
+    ASSERT_GT(peak(alone), 0.3f);
+
+    Channel first = playSound(music);
+    auto a = mix(4096);
+    EXPECT_EQ(a, std::vector<float>(alone.begin(), alone.begin() + 2 * 4096));
+    Channel second = playSound(music);  // the same track again, as a restart cross-fade does
+    setChannelVolume(first, 0.f);
+    auto b = mix(4096);
+    EXPECT_EQ(b, std::vector<float>(alone.begin(), alone.begin() + 2 * 4096));  // from its start
+    setChannelVolume(first, 1.f);
+    setChannelVolume(second, 0.f);
+    auto c = mix(4096);
+    EXPECT_EQ(c, std::vector<float>(alone.begin() + 2 * 8192, alone.begin() + 2 * 12288));  // went on
+    stopChannel(first);
+    stopChannel(second);
+
+    // A 0.1 s track (at 32 kHz, resampled while streaming) loops for a whole second.
+    SoundRef shortTrack = loadSound(path("short.ogg"), true);
+    Channel s = playSound(shortTrack);
+    auto loud = mix(44100);
+    EXPECT_TRUE(channelPlaying(s));
+    EXPECT_GT(peak(loud, 2 * 40000), 0.3f);
+    EXPECT_GT(peak(loud, 2 * 22000, 2 * 23000), 0.3f);
+}
