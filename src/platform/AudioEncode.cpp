@@ -4,6 +4,7 @@
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -73,6 +74,15 @@ bool encodeOggForTests(const std::vector<float>& mono, int rate, const UString& 
     vorbis_comment_clear(&vc);
     vorbis_info_clear(&vi);
     return writeFileAtomic(path, out);
+}
+
+bool saveOggTone(const UString& path, int ms, int hz) {
+    constexpr int kRate = 22050;
+    if (ms < 0) ms = 0;
+    std::vector<float> v(static_cast<std::size_t>(ms) * kRate / 1000);
+    const double w = 2.0 * 3.14159265358979323846 * hz / kRate;
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = 0.5f * static_cast<float>(std::sin(w * static_cast<double>(i)));
+    return encodeOggForTests(v, kRate, path);
 }
 
 }  // namespace plat
