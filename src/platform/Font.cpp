@@ -1,0 +1,271 @@
+// Image fonts from TrueType files: FreeType metrics, glyphs rasterised on demand into atlas
+// pages, text measuring and drawing in the drawing state.
+#include "platform/Font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/Files.h"
+#include "platform/detail/Internal.h"
+#include "platform/video/Video.h"
+
+namespace plat {
+
+namespace {
+
+constexpr int kPageSize = 512;
+constexpr std::streamoff kMaxFontBytes = 64LL * 1024 * 1024;
+
+struct FtLibrary {
+    FT_Library lib = nullptr;
+    ~FtLibrary() {
+        if (lib) FT_Done_FreeType(lib);
+    }
+};
+
+// Shared by every font; freed with the last one.
+std::shared_ptr<FtLibrary> library() {
+    static std::weak_ptr<FtLibrary> shared;
+    auto lib = shared.lock();
+    if (lib) return lib;
+    lib = std::make_shared<FtLibrary>();
+    if (FT_Init_FreeType(&lib->lib) != 0) {
+        lib->lib = nullptr;
+        return nullptr;
+    }
+    shared = lib;
+    return lib;
+}
+
+struct Glyph {
+    unsigned index = 0;
+    long advance = 0;  // 26.6
+    bool rendered = false;
+    int left = 0, top = 0, w = 0, h = 0;  // bitmap placement from the pen, pixels
+    int page = -1;
+    float uv[4] = {0, 0, 0, 0};
+};
+
+struct Page {
+    Pixmap pm;
+    video::TextureSlot tex;
+    bool dirty = true;
+    int penX = 1, penY = 1, rowH = 0;
+};
+
+FontRef g_current;
+
+}  // namespace
+
+class Font {
+public:
+    std::shared_ptr<FtLibrary> lib;
+    std::string bytes;  // the face reads from here
+    FT_Face face = nullptr;
+    int px = 0;
+    bool smooth = true;
+    bool kerning = false;
+    int ascender = 0, lineHeight = 0;
+    std::string label;
+    std::unordered_map<char32_t, Glyph> glyphs;
+    std::vector<std::unique_ptr<Page>> pages;
+
+    ~Font() {
+        if (face) FT_Done_Face(face);
+    }
+
+    int loadFlags() const { return smooth ? FT_LOAD_TARGET_NORMAL : (FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME); }
+
+    // Metrics only; rasterising waits for the first draw.
+    Glyph& glyph(char32_t cp) {
+        auto it = glyphs.find(cp);
+        if (it != glyphs.end()) return it->second;
+        Glyph g;
+        g.index = FT_Get_Char_Index(face, static_cast<FT_ULong>(cp));
+        if (FT_Load_Glyph(face, g.index, loadFlags()) == 0) g.advance = face->glyph->advance.x;
+        return glyphs.emplace(cp, g).first->second;
+    }
+
+    bool rasterise(Glyph& g) {
+        if (g.rendered) return g.page >= 0 || g.w == 0;
+        g.rendered = true;
+        if (FT_Load_Glyph(face, g.index, loadFlags()) != 0) return false;
+        if (FT_Render_Glyph(face->glyph, smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) return false;
+        const FT_Bitmap& bm = face->glyph->bitmap;
+        g.left = face->glyph->bitmap_left;
+        g.top = face->glyph->bitmap_top;
+        g.w = static_cast<int>(bm.width);
+        g.h = static_cast<int>(bm.rows);
+        if (g.w == 0 || g.h == 0) {
+            g.w = g.h = 0;
+            return true;
+        }
+        Page* page = place(g.w + 2, g.h + 2);
+        if (!page) return false;
+        const int gx = page->penX + 1, gy = page->penY + 1;
+        for (int y = 0; y < g.h; ++y) {
+            const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
+            for (int x = 0; x < g.w; ++x) {
+                std::uint32_t c;
+                if (bm.pixel_mode == FT_PIXEL_MODE_MONO) c = (row[x >> 3] & (0x80 >> (x & 7))) ? 255u : 0u;
+                else if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) c = row[x];
+                else c = 255u;
+                // White, premultiplied: coverage in every channel.
+                page->pm.rgba[static_cast<std::size_t>(gy + y) * page->pm.w + gx + x] = c | (c << 8) | (c << 16) | (c << 24);
+            }
+        }
+        g.page = static_cast<int>(pages.size()) - 1;
+        const float W = static_cast<float>(page->pm.w), H = static_cast<float>(page->pm.h);
+        g.uv[0] = static_cast<float>(gx) / W;
+        g.uv[1] = static_cast<float>(gy) / H;
+        g.uv[2] = static_cast<float>(gx + g.w) / W;
+        g.uv[3] = static_cast<float>(gy + g.h) / H;
+        page->penX += g.w + 2;
+        page->rowH = std::max(page->rowH, g.h + 2);
+        page->dirty = true;
+        return true;
+    }
+
+    // A shelf on the last page with room for w x h, or a new page.
+    Page* place(int w, int h) {
+        if (!pages.empty()) {
+            Page* p = pages.back().get();
+            if (p->penX + w > p->pm.w) {
+                p->penX = 1;
+                p->penY += p->rowH;
+                p->rowH = 0;
+            }
+            if (p->penX + w <= p->pm.w && p->penY + h <= p->pm.h) return p;
+        }
+        auto p = std::make_unique<Page>();
+        int side = kPageSize;
+        while (side < w + 2 || side < h + 2) side *= 2;
+        if (side > 8192) return nullptr;
+        p->pm.w = p->pm.h = side;
+        p->pm.rgba.assign(static_cast<std::size_t>(side) * side, 0);
+        pages.push_back(std::move(p));
+        return pages.back().get();
+    }
+
+    long kern(unsigned prev, unsigned cur) const {
+        if (!kerning || !prev || !cur) return 0;
+        FT_Vector k{0, 0};
+        if (FT_Get_Kerning(face, prev, cur, FT_KERNING_DEFAULT, &k) != 0) return 0;
+        return k.x;
+    }
+};
+
+FontRef loadFont(const UString& path, int pixelSize, bool smooth) {
+    if (pixelSize <= 0 || pixelSize > 1024) return nullptr;
+    auto lib = library();
+    if (!lib) return nullptr;
+    std::ifstream in(resolvePath(path), std::ios::binary);
+    if (!in) return nullptr;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size <= 0 || size > kMaxFontBytes) return nullptr;
+    in.seekg(0, std::ios::beg);
+    auto f = std::make_shared<Font>();
+    f->lib = lib;
+    f->bytes.resize(static_cast<std::size_t>(size));
+    if (!in.read(f->bytes.data(), size)) return nullptr;
+    if (FT_New_Memory_Face(lib->lib, reinterpret_cast<const FT_Byte*>(f->bytes.data()),
+                           static_cast<FT_Long>(f->bytes.size()), 0, &f->face) != 0) {
+        f->face = nullptr;
+        return nullptr;
+    }
+    if (FT_Set_Pixel_Sizes(f->face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return nullptr;
+    f->px = pixelSize;
+    f->smooth = smooth;
+    f->kerning = FT_HAS_KERNING(f->face);
+    const FT_Size_Metrics& m = f->face->size->metrics;
+    f->ascender = static_cast<int>((m.ascender + 63) >> 6);
+    f->lineHeight = static_cast<int>((m.ascender - m.descender + 63) >> 6);
+    if (f->lineHeight <= 0) f->lineHeight = pixelSize;
+    f->label = toUtf8(path) + ":" + std::to_string(pixelSize);
+    return f;
+}
+
+void setFont(const FontRef& f) { g_current = f; }
+FontRef currentFont() { return g_current; }
+
+namespace {
+
+// Control characters (a carriage return left at a line end, tabs) take no room and draw nothing.
+bool invisible(char32_t c) { return c < 32 || c == 127; }
+
+long penWidth(Font& f, const UString& text) {
+    long pen = 0;
+    unsigned prev = 0;
+    for (char32_t c : text) {
+        if (invisible(c)) continue;
+        Glyph& g = f.glyph(c);
+        pen += f.kern(prev, g.index) + g.advance;
+        prev = g.index;
+    }
+    return pen;
+}
+
+}  // namespace
+
+int textWidth(const UString& text) {
+    if (!g_current) return 0;
+    return static_cast<int>((penWidth(*g_current, text) + 32) >> 6);
+}
+
+int textHeight(const UString&) { return g_current ? g_current->lineHeight : 0; }
+
+void drawText(const UString& text, float x, float y) {
+    if (!g_current) return;
+    Font& f = *g_current;
+    if (detail::headless()) {
+        headless::DrawCmd c;
+        c.kind = headless::DrawCmd::Text;
+        c.x = x;
+        c.y = y;
+        c.w = static_cast<float>(textWidth(text));
+        c.h = static_cast<float>(f.lineHeight);
+        c.text = text;
+        video::recordCmd(std::move(c), g_current.get());
+        return;
+    }
+    if (!video::window().open || !video::rendererAlive()) return;
+    const auto& s = video::params();
+    const auto t = video::makeXform(x + s.ox, y + s.oy, s.sx, s.sy, s.rotation);
+    const std::uint32_t rgba = video::packedColour(s.r, s.g, s.b, s.alpha);
+    long pen = 0;
+    unsigned prev = 0;
+    for (char32_t c : text) {
+        if (invisible(c)) continue;
+        Glyph& g = f.glyph(c);
+        pen += f.kern(prev, g.index);
+        prev = g.index;
+        if (f.rasterise(g) && g.w > 0 && g.page >= 0) {
+            Page& page = *f.pages[static_cast<std::size_t>(g.page)];
+            if (video::ensurePageTexture(page.tex, page.pm, f.smooth, page.dirty)) {
+                const float gx = static_cast<float>((pen + 32) >> 6) + static_cast<float>(g.left);
+                const float gy = static_cast<float>(f.ascender - g.top);
+                const float lx[4] = {gx, gx + g.w, gx + g.w, gx};
+                const float ly[4] = {gy, gy, gy + g.h, gy + g.h};
+                const float u[4] = {g.uv[0], g.uv[2], g.uv[2], g.uv[0]};
+                const float v[4] = {g.uv[1], g.uv[1], g.uv[3], g.uv[3]};
+                video::Vtx q[4];
+                for (int i = 0; i < 4; ++i)
+                    q[i] = {t.a * lx[i] + t.c * ly[i] + t.tx, t.b * lx[i] + t.d * ly[i] + t.ty, u[i], v[i], rgba};
+                video::submitQuad(page.tex.id, q);
+            }
+        }
+        pen += g.advance;
+    }
+}
+
+namespace video {
+std::string currentFontLabel() { return g_current ? g_current->label : std::string(); }
+}  // namespace video
+
+}  // namespace plat

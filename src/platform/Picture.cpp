@@ -1,0 +1,172 @@
+// Pictures and animation strips: decoding, cutting into cells, masking, handles and PNG files.
+#include "platform/Picture.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/Files.h"
+#include "platform/video/ImageCodec.h"
+#include "platform/video/Video.h"
+
+namespace plat {
+
+namespace {
+
+constexpr std::streamoff kMaxFileBytes = 256LL * 1024 * 1024;
+
+bool readFile(const UString& path, std::string& bytes) {
+    std::ifstream in(resolvePath(path), std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    if (size < 0 || size > kMaxFileBytes) return false;
+    in.seekg(0, std::ios::beg);
+    bytes.resize(static_cast<std::size_t>(size));
+    if (size > 0 && !in.read(bytes.data(), size)) return false;
+    return true;
+}
+
+int effectiveFlags(int flags) { return flags < 0 ? ImgFlag::Filtered : flags; }
+
+// Black becomes transparent, but only where the file had no alpha of its own.
+void applyMask(Pixmap& pm) {
+    for (auto& px : pm.rgba)
+        if ((px & 0x00FFFFFFu) == 0) px = 0;
+}
+
+Pixmap cutCell(const Pixmap& src, int sx, int sy, int w, int h) {
+    Pixmap c;
+    c.w = w;
+    c.h = h;
+    c.rgba.assign(static_cast<std::size_t>(w) * h, 0);
+    for (int y = 0; y < h; ++y) {
+        const int yy = sy + y;
+        if (yy < 0 || yy >= src.h) continue;
+        for (int x = 0; x < w; ++x) {
+            const int xx = sx + x;
+            if (xx < 0 || xx >= src.w) continue;
+            c.rgba[static_cast<std::size_t>(y) * w + x] = src.at(xx, yy);
+        }
+    }
+    return c;
+}
+
+PictureRef makePicture(const UString& path, int flags, bool hasAlpha) {
+    auto p = std::make_shared<Picture>();
+    p->path = path;
+    p->pathUtf8 = toUtf8(path);
+    p->flags = effectiveFlags(flags);
+    p->hasAlpha = hasAlpha;
+    return p;
+}
+
+bool decodePath(const UString& path, video::Decoded& d) {
+    std::string bytes;
+    if (!readFile(path, bytes)) return false;
+    return video::decodeImage(bytes, toUtf8(path), d);
+}
+
+}  // namespace
+
+PictureRef loadPicture(const UString& path, int flags) {
+    video::Decoded d;
+    if (!decodePath(path, d)) return nullptr;
+    auto p = makePicture(path, flags, d.hasAlpha);
+    if ((p->flags & ImgFlag::Masked) && !d.hasAlpha) applyMask(d.pm);
+    p->cellW = d.pm.w;
+    p->cellH = d.pm.h;
+    p->cells.push_back(std::move(d.pm));
+    return p;
+}
+
+PictureRef loadStrip(const UString& path, int cellW, int cellH, int first, int count, int flags) {
+    if (cellW <= 0 || cellH <= 0 || first < 0 || count <= 0 || cellW > video::kMaxImageSide ||
+        cellH > video::kMaxImageSide || count > 65536)
+        return nullptr;
+    video::Decoded d;
+    if (!decodePath(path, d)) return nullptr;
+    auto p = makePicture(path, flags, d.hasAlpha);
+    if ((p->flags & ImgFlag::Masked) && !d.hasAlpha) applyMask(d.pm);
+    p->cellW = cellW;
+    p->cellH = cellH;
+    const int cols = std::max(1, d.pm.w / cellW);
+    p->cells.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const long long cell = static_cast<long long>(first) + i;
+        const long long col = cell % cols, row = cell / cols;
+        const long long sx = col * cellW, sy = row * cellH;
+        if (sy >= d.pm.h) {
+            Pixmap empty;
+            empty.w = cellW;
+            empty.h = cellH;
+            empty.rgba.assign(static_cast<std::size_t>(cellW) * cellH, 0);
+            p->cells.push_back(std::move(empty));
+        } else {
+            p->cells.push_back(cutCell(d.pm, static_cast<int>(sx), static_cast<int>(sy), cellW, cellH));
+        }
+    }
+    return p;
+}
+
+PictureRef pictureFromPixmap(const Pixmap& pm, int flags) {
+    if (pm.w <= 0 || pm.h <= 0 || pm.rgba.size() < static_cast<std::size_t>(pm.w) * pm.h) return nullptr;
+    bool hasAlpha = false;
+    for (auto px : pm.rgba)
+        if ((px >> 24) != 0xFFu) {
+            hasAlpha = true;
+            break;
+        }
+    auto p = makePicture(UString(), flags, hasAlpha);
+    Pixmap c = pm;
+    c.rgba.resize(static_cast<std::size_t>(pm.w) * pm.h);
+    if ((p->flags & ImgFlag::Masked) && !hasAlpha) applyMask(c);
+    p->cellW = c.w;
+    p->cellH = c.h;
+    p->cells.push_back(std::move(c));
+    return p;
+}
+
+int imageWidth(const PictureRef& p) { return p ? p->cellW : 0; }
+int imageHeight(const PictureRef& p) { return p ? p->cellH : 0; }
+int imageFrames(const PictureRef& p) { return p ? static_cast<int>(p->cells.size()) : 0; }
+float handleX(const PictureRef& p) { return p ? p->hx : 0.f; }
+float handleY(const PictureRef& p) { return p ? p->hy : 0.f; }
+
+void setHandle(const PictureRef& p, float x, float y) {
+    if (!p) return;
+    p->hx = x;
+    p->hy = y;
+}
+
+void midHandle(const PictureRef& p) {
+    if (!p) return;
+    p->hx = static_cast<float>(p->cellW) / 2.f;
+    p->hy = static_cast<float>(p->cellH) / 2.f;
+}
+
+UString imagePath(const PictureRef& p) { return p ? p->path : UString(); }
+
+Pixmap cellPixmap(const PictureRef& p, int cell) {
+    if (!p || cell < 0 || cell >= static_cast<int>(p->cells.size())) return {};
+    return p->cells[static_cast<std::size_t>(cell)];
+}
+
+bool savePng(const Pixmap& pm, const UString& path) {
+    std::string bytes;
+    if (!video::encodePng(pm, bytes)) return false;
+    std::ofstream out(std::filesystem::path(toUtf8(path)), std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+bool decodeImageFile(const UString& path, Pixmap& out) {
+    video::Decoded d;
+    if (!decodePath(path, d)) return false;
+    out = std::move(d.pm);
+    return true;
+}
+
+}  // namespace plat

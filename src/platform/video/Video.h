@@ -1,0 +1,132 @@
+// Internals shared by the drawing layer: the drawing state, the picture object, and the hooks
+// between the front end (Draw/Picture/Font), the GL renderer, the SDL window and the recorder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Draw.h"
+#include "platform/Headless.h"
+#include "platform/Picture.h"
+
+namespace plat::video {
+
+// The GPU copy of a picture or glyph page, made lazily on first draw. `gen` is the GL context
+// generation the texture belongs to; a texture of an older context is gone.
+struct TextureSlot {
+    unsigned id = 0;
+    unsigned gen = 0;
+    bool failed = false;     // could not be uploaded in context `gen` (too large)
+    std::vector<float> uv;   // u0, v0, u1, v1 per cell
+    TextureSlot() = default;
+    TextureSlot(const TextureSlot&) = delete;
+    TextureSlot& operator=(const TextureSlot&) = delete;
+    ~TextureSlot();
+};
+
+}  // namespace plat::video
+
+namespace plat {
+
+class Picture {
+public:
+    UString path;
+    std::string pathUtf8;
+    int flags = ImgFlag::Filtered;
+    int cellW = 0, cellH = 0;
+    bool hasAlpha = false;
+    std::vector<Pixmap> cells;  // CPU pixels of every cell (after masking)
+    float hx = 0.f, hy = 0.f;
+    video::TextureSlot tex;
+};
+
+}  // namespace plat
+
+namespace plat::video {
+
+// --- drawing state (one per process, both backends) -----------------------------------------
+struct Params {
+    int r = 255, g = 255, b = 255;
+    float alpha = 1.f;
+    float sx = 1.f, sy = 1.f;
+    float rotation = 0.f;
+    int blend = Blend::Alpha;
+    float ox = 0.f, oy = 0.f;
+    int vpX = 0, vpY = 0, vpW = 0, vpH = 0;
+    float vw = 0.f, vh = 0.f;
+    int clsR = 0, clsG = 0, clsB = 0;
+};
+Params& params();
+// Bumped whenever blend, viewport or virtual resolution change (batch keys are cached on it).
+std::uint32_t& paramsVersion();
+void resetParams();  // the state of a fresh process
+// A new window maps itself 1:1: virtual resolution = pixels, viewport = the whole window,
+// origin 0.
+void resetMappingForWindow(int w, int h);
+
+// Packs the current colour and alpha for vertices (R, G, B, A bytes in memory).
+std::uint32_t packedColour(int r, int g, int b, float a);
+
+// An affine placement: world = (tx, ty) + R(rot) * S(sx, sy) * local.
+struct Xform {
+    float a, b, c, d, tx, ty;  // x' = a*x + c*y + tx; y' = b*x + d*y + ty
+};
+Xform makeXform(float x, float y, float sx, float sy, float rotDeg);
+
+// --- GL renderer (SDL backend) ----------------------------------------------------------------
+struct Vtx {
+    float x, y, u, v;
+    std::uint32_t rgba;
+};
+bool rendererInit();      // with the GL context current; false when the shader cannot be made
+void rendererShutdown();  // before the context goes
+bool rendererAlive();
+unsigned contextGeneration();
+// Queues a quad in virtual units with texture `tex`, under the current blend, viewport and
+// virtual resolution. Quads are batched while texture and state stay the same.
+void submitQuad(unsigned tex, const Vtx v[4]);
+unsigned whiteTexture();
+void rendererClear();  // clears inside the current viewport with the clear colour
+void rendererFlush();  // runs every queued command
+void rendererEndFrame();  // closes the frame's counters
+FrameStats rendererLastStats();
+// Uploads the picture's texture when needed; false when it cannot be drawn now.
+bool ensurePictureTexture(Picture& p);
+// A texture for a glyph page (white + coverage in alpha); re-uploads when `dirty`.
+bool ensurePageTexture(TextureSlot& slot, const Pixmap& page, bool smooth, bool& dirty);
+// Reads window pixels (top-left origin) after running the queued commands.
+Pixmap readPixels(int x, int y, int w, int h, int winW, int winH);
+
+// --- SDL window ---------------------------------------------------------------------------
+bool sdlOpen(int w, int h, bool fullScreen);
+void sdlSwap();
+void sdlClose();
+bool sdlRefreshIs60();  // the display reports 60 Hz (vsync then paces the game)
+void sdlSetTitle(const std::string& utf8);
+void sdlShowPointer(bool show);
+void sdlDesktop(int& w, int& h);
+void sdlDrawableSize(int& w, int& h);
+
+// --- window state -------------------------------------------------------------------------
+struct WindowState {
+    bool open = false;
+    int w = 0, h = 0;
+    bool fullScreen = false;
+    std::uint32_t version = 1;  // bumped on every size change
+};
+WindowState& window();
+
+// --- headless recorder ----------------------------------------------------------------------
+// Appends a command with a copy of the drawing state; `batchKey` names the texture the
+// command would use (pictures) or null (rectangles, lines, clears).
+void recordCmd(headless::DrawCmd&& cmd, const void* batchKey);
+bool headlessGraphics(int w, int h, int depth, int hz);
+void headlessDesktop(int& w, int& h);
+void headlessFlip();
+FrameStats headlessLastStats();
+
+// --- fonts ----------------------------------------------------------------------------------
+std::string currentFontLabel();  // "path:size", "" when no font
+
+}  // namespace plat::video
