@@ -1,0 +1,58 @@
+// Helpers the layout readers share: splitting, number lists, flags, colours, text references,
+// font lookup, and the mouse, keyboard and click sound as the widgets see them.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "gui/TDim.h"
+#include "platform/Font.h"
+#include "platform/UString.h"
+
+class TGui;
+class TMouse;
+
+namespace gui {
+
+// Splits on a separator of one or more characters; text between the open and close characters
+// (when given) is not split and the brackets are dropped. Non-empty pieces come first, in order,
+// then one empty string per empty piece.
+std::vector<UString> splitText(const UString& text, const UString& sep, char32_t open = 0, char32_t close = 0);
+
+// A number list value: cut at every single blank, each piece read as an integer.
+struct Numbers {
+    std::vector<int> v;
+    int pieces = 0;
+    int at(std::size_t i) const { return i < v.size() ? v[i] : 0; }  // missing numbers read 0
+};
+Numbers readNumbers(const UString& value);
+
+// On only for the word TRUE in any letter case.
+int readFlag(const UString& value);
+
+// Three integers; a first component of -1 means no colour.
+std::optional<TRGB> readColour(const UString& value);
+
+// A literal text, or "[file|n]": line n of a line text file.
+UString readTextValue(const UString& value);
+
+// Font of that name among the container's fonts (the global list without a container); shows
+// "Nie znaleziono czcionki : " + name and returns null when there is none.
+plat::FontRef findFont(const UString& name, TGui* container);
+
+// The current mouse (null before the start-up code creates it).
+TMouse* mouse();
+float mouseX();
+float mouseY();
+int leftPressed();
+int leftHolded();
+void consumeLeftPress();
+
+// The click sound of a container update.
+void playClick();
+
+// The clock of the widgets (milliseconds).
+int now();
+
+}  // namespace gui

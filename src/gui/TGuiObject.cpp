@@ -1,0 +1,139 @@
+// Widget base: hit test, keyboard shortcut, kind update dispatch and fades.
+#include "gui/TGuiObject.h"
+
+#include "framework/TDeltaTime.h"
+#include "gui/GuiUtil.h"
+#include "gui/TBelka.h"
+#include "gui/TButton.h"
+#include "gui/TPLXAnimation.h"
+#include "gui/TSuwak.h"
+#include "gui/TText.h"
+#include "gui/TTextEntry.h"
+#include "gui/TWindow.h"
+#include "platform/Draw.h"
+#include "platform/Input.h"
+#include "platform/UString.h"
+
+TGuiObject::TGuiObject() { TGuiObject::clear(); }
+
+void TGuiObject::move(float dx, float dy) {
+    dim.x += dx;
+    dim.x1 += dx;
+    dim.x2 += dx;
+    dim.y += dy;
+    dim.y1 += dy;
+    dim.y2 += dy;
+}
+
+void TGuiObject::setPosition(int x, int y) {
+    move(static_cast<float>(plat::truncToInt(x - dim.x)), static_cast<float>(plat::truncToInt(y - dim.y)));
+}
+
+void TGuiObject::clear() {
+    _v = 1;
+    _a = 1;
+    _over = 0;
+    _clicked = 0;
+}
+
+void TGuiObject::update(float ox, float oy) {
+    const auto shortcutHit = [this] { return _key != 0 && plat::keyHit(_key) > 0; };
+    if (_v && _a) {
+        const float mx = gui::mouseX(), my = gui::mouseY();
+        if (dim.x1 + ox <= mx && mx <= dim.x2 + ox && dim.y1 + oy <= my && my <= dim.y2 + oy) {
+            _over = 1;
+            _clicked = gui::leftPressed() ? 1 : 0;
+            _holded = gui::leftHolded() ? 1 : 0;
+        } else {
+            _over = 0;
+            _clicked = 0;
+        }
+        if (shortcutHit()) _over = _clicked = 1;
+    } else if (_v) {
+        _over = 0;
+        _clicked = 0;
+    } else {
+        _over = 0;
+        _clicked = 0;
+        if (_a && shortcutHit()) _over = _clicked = 1;
+    }
+    updateClass(plat::truncToInt(ox), plat::truncToInt(oy));
+    updateParams();
+}
+
+void TGuiObject::updateClass(int ox, int oy) {
+    const float fx = static_cast<float>(ox), fy = static_cast<float>(oy);
+    switch (_class) {
+        case PLX_button:
+            if (auto* b = dynamic_cast<TButton*>(this)) b->updateMe(ox, oy);
+            break;
+        case PLX_textlist:
+            if (auto* t = dynamic_cast<TTextList*>(this)) t->updateMe(fx, fy);
+            break;
+        case PLX_window:
+            if (auto* w = dynamic_cast<TWindow*>(this)) w->updateMe(fx, fy);
+            break;
+        case PLX_text:
+            if (auto* t = dynamic_cast<TText*>(this)) t->updateMe(fx, fy);
+            break;
+        case PLX_anim:
+            if (auto* a = dynamic_cast<TPLXAnimation*>(this)) a->updateMe(fx, fy);
+            break;
+        case PLX_suwak:
+            if (auto* s = dynamic_cast<TSuwak*>(this)) s->updateMe(fx, fy);
+            break;
+        case PLX_textEntry:
+            if (auto* e = dynamic_cast<TTextEntry*>(this)) e->updateMe(fx, fy);
+            break;
+        case PLX_bar:
+            if (auto* b = dynamic_cast<TBelka*>(this)) b->updateMe(fx, fy);
+            break;
+        case PLX_control:
+            if (auto* c = dynamic_cast<TControl*>(this)) c->updateMe(fx, fy);
+            break;
+        default:  // image, counter and container ids have no kind update
+            break;
+    }
+}
+
+namespace {
+void approachTarget(float& v, float target, float step) {
+    if (v > target) {
+        v -= step;
+        if (v < target) v = target;
+    } else if (v < target) {
+        v += step;
+        if (v > target) v = target;
+    }
+}
+}  // namespace
+
+void TGuiObject::updateParams() {
+    const float s = wzr * delta;
+    approachTarget(_scale, _dScale, s);
+    approachTarget(_alpha, _dAlpha, s);
+}
+
+void TGuiObject::_drawFrame() {
+    plat::setColor(255, 0, 0);
+    plat::setAlpha(1.f);
+    plat::setScale(1.f, 1.f);
+    plat::drawLine(dim.x1, dim.y1, dim.x2, dim.y1);
+    plat::drawLine(dim.x2, dim.y1, dim.x2, dim.y2);
+    plat::drawLine(dim.x2, dim.y2, dim.x1, dim.y2);
+    plat::drawLine(dim.x1, dim.y2, dim.x1, dim.y1);
+    plat::setColor(255, 255, 255);
+}
+
+void TGuiObject::draw(float, float) {}
+
+void TGuiObject::setRGB(int r, int g, int b) {
+    rgb.r = r;
+    rgb.g = g;
+    rgb.b = b;
+}
+
+void TGuiObject::setState(int visible, int active) {
+    _v = visible;
+    _a = active;
+}
