@@ -7,6 +7,7 @@ mkdir -p "$out" "$build"
 
 # The system python has pycairo and numpy from Debian's packages (see scripts/packages.txt).
 py=/usr/bin/python3
+export PYTHONDONTWRITEBYTECODE=1
 [ -x "$py" ] || py=python3
 
 # The word pictures are drawn with Comfortaa; without it fontconfig would silently pick another face.
