@@ -260,24 +260,30 @@ void SDLCALL audioCallback(void*, Uint8* stream, int len) {
     mixInto(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
 }
 
+bool openDevice() {
+    AudioState& s = st();
+    SDL_AudioSpec want{};
+    want.freq = kMixRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = audioCallback;
+    SDL_AudioSpec have{};
+    // No allowed changes: SDL converts to the device's own format if it differs.
+    s.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (s.device == 0) return false;
+    s.driver = Driver::Device;
+    SDL_PauseAudioDevice(s.device, 0);
+    return true;
+}
+
 // Picks the driver on first use: the device when SDL gives one, else the null driver.
 Driver driver() {
     AudioState& s = st();
     if (s.driver != Driver::None) return s.driver;
     if (detail::headless()) return s.driver = Driver::Null;
     if (detail::ensureSdlAudio()) {
-        SDL_AudioSpec want{};
-        want.freq = kMixRate;
-        want.format = AUDIO_F32SYS;
-        want.channels = 2;
-        want.samples = 1024;
-        want.callback = audioCallback;
-        SDL_AudioSpec have{};
-        s.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (s.device != 0) {
-            SDL_PauseAudioDevice(s.device, 0);
-            return s.driver = Driver::Device;
-        }
+        if (openDevice()) return s.driver;
         std::fprintf(stderr, "No audio device (%s): sounds are silent\n", SDL_GetError());
     }
     return s.driver = Driver::Null;
@@ -483,7 +489,16 @@ void audioMix(float* out, int frames) {
     mixInto(out, frames);
 }
 
-int audioActiveVoices() { return static_cast<int>(st().active.size()); }
+int audioActiveVoices() {
+    DeviceLock lock;
+    return static_cast<int>(st().active.size());
+}
+
+bool audioDeviceForTests() {
+    resetAll();
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    return openDevice();
+}
 
 }  // namespace detail
 

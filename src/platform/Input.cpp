@@ -6,6 +6,8 @@
 
 #include <array>
 #include <deque>
+#include <functional>
+#include <vector>
 
 #include "platform/Draw.h"
 #include "platform/detail/Core.h"
@@ -181,6 +183,50 @@ void inputMouseUp(int button) {
 
 void inputQuit() { g_in.quit = true; }
 
+struct PollHook {
+    int id;
+    std::function<void()> fn;
+};
+struct PollHooks {
+    std::vector<PollHook> hooks;
+    std::vector<PollHook> added;  // registered while the hooks run
+    bool running = false;
+    int nextId = 1;
+};
+PollHooks& pollHooks() {
+    static PollHooks h;
+    return h;
+}
+
+int addPollHook(std::function<void()> fn) {
+    PollHooks& h = pollHooks();
+    const int id = h.nextId++;
+    (h.running ? h.added : h.hooks).push_back({id, std::move(fn)});
+    return id;
+}
+
+void removePollHook(int id) {
+    PollHooks& h = pollHooks();
+    for (auto* list : {&h.hooks, &h.added})
+        for (auto& hook : *list)
+            if (hook.id == id) hook.id = 0;  // erased after the current run, never mid-call
+    if (!h.running) std::erase_if(h.hooks, [](const PollHook& p) { return p.id == 0; });
+}
+
+// Runs every hook without allocating when nothing changes.
+void runPollHooks() {
+    PollHooks& h = pollHooks();
+    if (h.hooks.empty()) return;
+    h.running = true;
+    for (std::size_t i = 0; i < h.hooks.size(); ++i)
+        if (h.hooks[i].id != 0 && h.hooks[i].fn) h.hooks[i].fn();
+    h.running = false;
+    std::erase_if(h.hooks, [](const PollHook& p) { return p.id == 0; });
+    for (auto& p : h.added)
+        if (p.id != 0) h.hooks.push_back(std::move(p));
+    h.added.clear();
+}
+
 }  // namespace detail
 
 void pollSystem() {
@@ -189,6 +235,7 @@ void pollSystem() {
     else
         pollSdl();
     detail::audioPump();
+    detail::runPollHooks();
 }
 
 int keyHit(int vk) {

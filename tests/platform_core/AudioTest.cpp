@@ -2,9 +2,11 @@
 // by hand (volumes, stops, looping and one track playing twice at independent positions).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/Audio.h"
 #include "platform/AudioEncode.h"
@@ -181,4 +183,28 @@ TEST_F(AudioTest, MusicLoopsAndTwoChannelsKeepTheirOwnPositions) {
     EXPECT_TRUE(channelPlaying(s));
     EXPECT_GT(peak(loud, 2 * 40000), 0.3f);
     EXPECT_GT(peak(loud, 2 * 22000, 2 * 23000), 0.3f);
+}
+
+TEST_F(AudioTest, DeviceThreadPlaysAndFinishesEffects) {
+    SoundRef fx = loadSound(path("short.ogg"), false);
+    SoundRef music = loadSound(path("music.ogg"), true);
+    ASSERT_TRUE(fx && music);
+    if (!detail::audioDeviceForTests()) GTEST_SKIP() << "no audio device, not even SDL's dummy driver";
+    Channel m = playSound(music);
+    Channel a = playSound(fx);
+    Channel b = playSound(fx);
+    setChannelVolume(m, 0.3f);
+    // The 0.1 s effects end on the audio thread; wait (bounded) for it to mark them.
+    for (int i = 0; i < 500 && (channelPlaying(a) || channelPlaying(b)); ++i) {
+        pollSystem();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(channelPlaying(a));
+    EXPECT_FALSE(channelPlaying(b));
+    pollSystem();  // frees them on this thread
+    EXPECT_TRUE(channelPlaying(m));
+    EXPECT_EQ(detail::audioActiveVoices(), 1);
+    stopChannel(m);
+    EXPECT_FALSE(channelPlaying(m));
+    EXPECT_EQ(detail::audioActiveVoices(), 0);
 }

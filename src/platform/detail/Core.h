@@ -37,6 +37,9 @@ constexpr int kAudioMixRate = 44100;
 void audioManualMixer();
 void audioMix(float* out, int frames);
 int audioActiveVoices();
+// Opens the real device even on the headless backend (tests of the audio thread; CI uses
+// SDL_AUDIODRIVER=dummy); false when none can be had. headless::enable() closes it again.
+bool audioDeviceForTests();
 
 // System.cpp: records kept for the headless backend.
 void systemResetRecords();

@@ -22,6 +22,11 @@ void afterFlip(std::int64_t flipIndex);
 // Headless.cpp (core): where headless::setFlipHook stores the hook that afterFlip runs.
 std::function<void(std::int64_t)>& flipHookSlot();
 
+// Input.cpp (core): work run at the end of every plat::pollSystem on the main thread, in the
+// order registered (for example pending network replies). The id removes it again.
+int addPollHook(std::function<void()> fn);
+void removePollHook(int id);
+
 // Video (Draw.cpp and friends)
 void videoShutdown();
 void videoResetHeadless(const headless::Options& o);  // from headless::enable()
