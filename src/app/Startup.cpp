@@ -6,6 +6,7 @@
 #include "framework/Letterbox.h"
 #include "framework/TDeltaTime.h"
 #include "framework/TEkran.h"
+#include "framework/TGlobalSnd.h"
 #include "framework/TMouse.h"
 #include "platform/Clock.h"
 #include "platform/Draw.h"
@@ -26,6 +27,7 @@ void createGlobals() {
     Control::GAME_TYPE = U"QUEST";
     bDir = GetBundleResourceURL(U"", U"");
     deltaTime = TDeltaTime::Create(60);
+    globalSnd = std::make_unique<TGlobalSnd>();
     mouse = std::make_unique<TMouse>();
     pixel = plat::loadPicture(bDir + U"gfx/pixel.png");
     plat::setTitle(U"The Quillmere");

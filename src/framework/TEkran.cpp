@@ -4,6 +4,7 @@
 #include "app/Startup.h"
 #include "framework/Letterbox.h"
 #include "framework/TDeltaTime.h"
+#include "framework/TGlobalSnd.h"
 #include "framework/TMouse.h"
 #include "gui/TGui.h"
 #include "gui/TGuiObject.h"
@@ -76,6 +77,7 @@ void _updateSystem() {
     }
     plat::pollSystem();
     if (mouse) mouse->update();
+    if (globalSnd) globalSnd->update();
     // F4 is read only while left Alt is down, so a lone F4 stays pending.
     if ((plat::keyDown(plat::VK::LAlt) && plat::keyHit(plat::VK::F4)) || plat::appTerminate()) saveAndEnd();
     if (plat::keyDown(plat::VK::LSys) && plat::keyHit('F')) {

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The game in a real window under Xvfb: title, window size by the settings and the desktop,
+# left Alt+F4 through the save sequence, the user data folder printed exactly once.
+# Usage: window_and_quit.sh GAME_EXECUTABLE
+set -uo pipefail
+game="$1"
+fail=0
+export SDL_AUDIODRIVER=dummy QM_NO_DIALOGS=1
+
+# run_case SCREEN FULLSCREEN(1/0/"") EXPECTED_GEOMETRY
+run_case() {
+  local screen="$1" full="$2" want="$3"
+  HOME="$(mktemp -d)"; export HOME
+  if [ -n "$full" ]; then
+    mkdir -p "$HOME/Library/Preferences/.Tolvaro/Quillmere/Data"
+    printf 'settings\n{\n\tfullScreen = %s\n\tmusicVolume = 5\n\tsoundVolume = 5\n\trated = 0\n}\n\n' "$full" \
+      > "$HOME/Library/Preferences/.Tolvaro/Quillmere/Data/settings.dat"
+  fi
+  xvfb-run -a -s "-screen 0 ${screen}x24" bash -c '
+    game="$1"; want="$2"
+    "$game" > "$HOME/out.txt" 2> "$HOME/err.txt" &
+    pid=$!
+    wid=""
+    for i in $(seq 1 100); do
+      sleep 0.1
+      wid=$(xdotool search --name "^The Quillmere$" 2>/dev/null | head -1)
+      [ -n "$wid" ] && break
+    done
+    [ -n "$wid" ] || { echo "no window titled The Quillmere"; kill $pid; exit 1; }
+    sleep 0.5
+    geo=$(xdotool getwindowgeometry "$wid" | sed -n "s/.*Geometry: //p")
+    [ "$geo" = "$want" ] || { echo "window is $geo, expected $want"; kill $pid; exit 1; }
+    xdotool key --window "$wid" alt+F4
+    for i in $(seq 1 50); do sleep 0.1; kill -0 $pid 2>/dev/null || break; done
+    if kill -0 $pid 2>/dev/null; then echo "Alt+F4 did not end the program"; kill -9 $pid; exit 1; fi
+    wait $pid; rc=$?
+    [ $rc -eq 0 ] || { echo "exit code $rc"; cat "$HOME/err.txt"; exit 1; }
+  ' _ "$game" "$want" || { echo "FAIL: screen $screen fullScreen '$full'"; fail=1; return; }
+  local docs="$HOME/Library/Preferences/.Tolvaro/Quillmere"
+  local printed
+  printed=$(grep -c -x -F "$docs" "$HOME/out.txt")
+  [ "$printed" = "1" ] || { echo "FAIL: the data folder was printed $printed times"; fail=1; }
+  echo "ok: screen $screen fullScreen '${full:-default}' -> $want"
+}
+
+run_case 1280x720 "" 1280x720
+run_case 1280x720 0 1024x768
+run_case 1024x600 0 640x480
+run_case 1024x601 0 1024x768
+exit $fail
