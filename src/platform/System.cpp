@@ -52,7 +52,10 @@ void notify(const UString& text) {
     std::fprintf(stderr, "%s\n", t.c_str());
     std::fflush(stderr);
     if (detail::headless() || dialogsOff()) return;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "The Quillmere", t.c_str(), nullptr);
+    // Parented to the game's window when there is one, so it shows above a full-screen window.
+    SDL_Window* parent = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GL_GetCurrentWindow() : nullptr;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "The Quillmere", t.c_str(), parent) != 0 && parent)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "The Quillmere", t.c_str(), nullptr);
 }
 
 void print(const UString& line) {
