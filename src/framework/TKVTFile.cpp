@@ -174,7 +174,7 @@ std::vector<UString> rozbijTekstQ(const UString& text, const UString& sep, const
 // ---- TKVTEntry ---------------------------------------------------------------------------
 
 UString TKVTEntry::toTxt() const {
-    UString out = writable(_id) + U" = ";
+    UString out = kvtTrim(writable(_id)) + U" = ";
     for (std::size_t i = 0; i < _value.size(); ++i) {
         if (i > 0) out += U", ";
         const UString& v = _value[i];
@@ -208,7 +208,8 @@ std::vector<UString> TKVTEntry::createArray(int count) const {
 
 UString TKVTGroup::save(const UString& indent) const {
     UString out;
-    const UString name = writable(_id);
+    // A name that reads back as nothing (only characters the reader trims) gets no header.
+    const UString name = kvtTrim(writable(_id));
     if (!name.empty()) out += indent + name + U" {\n";
     if (_listaWpisow.empty()) out += U"\n";
     for (const auto& e : _listaWpisow) out += indent + U"\t" + e->toTxt() + U"\n";
