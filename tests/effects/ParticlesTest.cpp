@@ -299,7 +299,7 @@ TEST_F(Effects, SwitchedOffCreatorsListNothingAndWalkersLeaveTheState) {
 // Elements that end during a walk, or end others, never derail it.
 class Remover : public TParticle {
 public:
-    std::shared_ptr<TParticle> victim;
+    TParticle* victim = nullptr;  // not owned
     int updates = 0;
     void update() override {
         ++updates;
@@ -316,9 +316,9 @@ TEST_F(Effects, WalkSurvivesSelfRemovalRemovalOfOthersAndAppends) {
         ps.push_back(p);
         list.addLast(p);
     }
-    ps[1]->victim = ps[1];  // removes itself
-    ps[2]->victim = ps[3];  // removes the next one before its turn
-    ps[5]->victim = ps[0];  // removes one already visited
+    ps[1]->victim = ps[1].get();  // removes itself
+    ps[2]->victim = ps[3].get();  // removes the next one before its turn
+    ps[5]->victim = ps[0].get();  // removes one already visited
     _updateParticles(&list);
     EXPECT_EQ(ps[0]->updates, 1);
     EXPECT_EQ(ps[1]->updates, 1);
