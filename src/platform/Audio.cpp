@@ -507,6 +507,7 @@ namespace headless {
 std::vector<ChannelInfo> channels() {
     std::vector<ChannelInfo> out;
     AudioState& s = st();
+    DeviceLock lock;
     for (auto& n : s.nullChannels) {
         refreshNull(n);
         out.push_back({n.id, n.sound->path, n.loop, n.volume, n.playing, n.started});

@@ -99,8 +99,26 @@ int gameButton(int sdlButton) {
     }
 }
 
-void pollSdl() {
-    detail::ensureSdlVideo();
+// Window coordinates (what SDL reports for the mouse) -> drawable pixels (what graphicsWidth()
+// counts); they differ on high-density displays.
+void drawableScale(Uint32 windowId, float& sx, float& sy) {
+    sx = sy = 1.f;
+    SDL_Window* w = windowId ? SDL_GetWindowFromID(windowId) : SDL_GetMouseFocus();
+    if (!w) return;
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(w, &ww, &wh);
+    SDL_GL_GetDrawableSize(w, &dw, &dh);
+    if (ww > 0 && dw > 0) sx = static_cast<float>(dw) / static_cast<float>(ww);
+    if (wh > 0 && dh > 0) sy = static_cast<float>(dh) / static_cast<float>(wh);
+}
+
+void mouseAt(Uint32 windowId, Sint32 x, Sint32 y) {
+    float sx, sy;
+    drawableScale(windowId, sx, sy);
+    detail::inputMouseMovePixels(static_cast<float>(x) * sx, static_cast<float>(y) * sy);
+}
+
+void drainSdlEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -114,11 +132,9 @@ void pollSdl() {
                     if (c != 0) detail::inputChar(c);
                 break;
             }
-            case SDL_MOUSEMOTION:
-                detail::inputMouseMovePixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-                break;
+            case SDL_MOUSEMOTION: mouseAt(e.motion.windowID, e.motion.x, e.motion.y); break;
             case SDL_MOUSEBUTTONDOWN:
-                detail::inputMouseMovePixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                mouseAt(e.button.windowID, e.button.x, e.button.y);
                 detail::inputMouseDown(gameButton(e.button.button));
                 break;
             case SDL_MOUSEBUTTONUP: detail::inputMouseUp(gameButton(e.button.button)); break;
@@ -126,6 +142,11 @@ void pollSdl() {
             default: break;
         }
     }
+}
+
+void pollSdl() {
+    detail::ensureSdlVideo();
+    drainSdlEvents();
 }
 
 }  // namespace
@@ -167,6 +188,42 @@ void inputMouseMoveVirtual(float vx, float vy) {
     g_in.vy = vy;
     g_in.haveVirtual = true;
 }
+
+bool sdlEventsForTests() { return SDL_WasInit(SDL_INIT_EVENTS) || SDL_InitSubSystem(SDL_INIT_EVENTS) == 0; }
+
+void pushSdlKeyForTests(int scancode, bool down, bool repeat) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+    SDL_PushEvent(&e);
+}
+
+void pushSdlTextForTests(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+    SDL_PushEvent(&e);
+}
+
+void pushSdlButtonForTests(int sdlButton, bool down, int x, int y) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = static_cast<Uint8>(sdlButton);
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+void pushSdlQuitForTests() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+}
+
+void pumpSdlForTests() { drainSdlEvents(); }
 
 int vkFromSdlScancode(int scancode) { return vkFromScancode(static_cast<SDL_Scancode>(scancode)); }
 int gameButtonFromSdl(int sdlButton) { return gameButton(sdlButton); }
@@ -272,8 +329,11 @@ float mouseY() { return sameMapping() ? g_in.vy : toVirtual(g_in.py, graphicsHei
 void moveMouse(float vx, float vy) {
     detail::inputMouseMoveVirtual(vx, vy);
     if (!detail::headless()) {
-        if (SDL_Window* w = SDL_GetMouseFocus())
-            SDL_WarpMouseInWindow(w, static_cast<int>(g_in.px), static_cast<int>(g_in.py));
+        if (SDL_Window* w = SDL_GetMouseFocus()) {
+            float sx, sy;
+            drawableScale(SDL_GetWindowID(w), sx, sy);
+            SDL_WarpMouseInWindow(w, static_cast<int>(g_in.px / sx), static_cast<int>(g_in.py / sy));
+        }
     }
 }
 

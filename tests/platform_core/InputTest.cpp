@@ -140,3 +140,34 @@ TEST(InputNumbering, SdlScancodesAndButtons) {
     EXPECT_EQ(detail::gameButtonFromSdl(2), 3);  // SDL's middle is the game's 3
     EXPECT_EQ(detail::gameButtonFromSdl(4), 0);
 }
+
+TEST_F(InputTest, SdlEventsFeedTheSameState) {
+    if (!detail::sdlEventsForTests()) GTEST_SKIP() << "SDL events unavailable";
+    detail::pushSdlKeyForTests(226, true, false);  // left Alt down
+    detail::pushSdlKeyForTests(61, true, false);   // F4
+    detail::pushSdlKeyForTests(61, false, false);
+    detail::pushSdlKeyForTests(42, true, false);   // Backspace, then two auto-repeats
+    detail::pushSdlKeyForTests(42, true, true);
+    detail::pushSdlKeyForTests(42, true, true);
+    detail::pushSdlKeyForTests(42, false, false);
+    detail::pushSdlTextForTests("a\xC5\xBC");      // "aż" in one text event
+    detail::pushSdlButtonForTests(3, true, 10, 20);  // SDL's right button
+    detail::pushSdlButtonForTests(3, false, 10, 20);
+    detail::pushSdlButtonForTests(2, true, 30, 40);  // SDL's middle button, held
+    detail::pumpSdlForTests();
+    EXPECT_TRUE(keyDown(VK::LAlt));
+    EXPECT_EQ(keyHit(VK::F4), 1);
+    EXPECT_EQ(keyHit(VK::Back), 1);
+    EXPECT_FALSE(keyDown(VK::Back));
+    std::u32string got;
+    while (char32_t c = getChar()) got += c;
+    EXPECT_EQ(got, U"\b\b\ba\u017c");
+    EXPECT_EQ(mouseHit(2), 1);
+    EXPECT_FALSE(mouseDown(2));
+    EXPECT_EQ(mouseHit(3), 1);
+    EXPECT_TRUE(mouseDown(3));
+    EXPECT_FALSE(appTerminate());
+    detail::pushSdlQuitForTests();
+    detail::pumpSdlForTests();
+    EXPECT_TRUE(appTerminate());
+}

@@ -28,7 +28,15 @@ void runHeadlessPollScripts();
 // scancode (0 when the game has none), and game button (1 left, 2 right, 3 middle) of an SDL
 // button (0 for others).
 int vkFromSdlScancode(int scancode);
-int gameButtonFromSdl(int sdlButton);  // Headless.cpp: atPoll/nextPoll work for the current poll
+int gameButtonFromSdl(int sdlButton);
+// SDL's event queue without a window, for tests of the event handling: start the events
+// subsystem, push events, and run the event loop of pollSystem on them.
+bool sdlEventsForTests();
+void pushSdlKeyForTests(int scancode, bool down, bool repeat);
+void pushSdlTextForTests(const char* utf8);
+void pushSdlButtonForTests(int sdlButton, bool down, int x, int y);
+void pushSdlQuitForTests();
+void pumpSdlForTests();  // Headless.cpp: atPoll/nextPoll work for the current poll
 
 // Audio.cpp: the mixer, for tests and benchmarks. audioManualMixer() drops every channel and
 // switches to a driver without a device whose voices are mixed only by audioMix (interleaved
