@@ -338,7 +338,9 @@ TEST_F(Effects, WalkSurvivesSelfRemovalRemovalOfOthersAndAppends) {
     auto star = createStarParticleCash(10, 500, nullptr, 0);
     for (int k = 0; k < 10; ++k) _updateParticles();
     particlesList->forEach([&](const std::shared_ptr<TParticle>& p) {
-        if (p != star) EXPECT_LT(p->s, 3.f);
+        if (p != star) {
+            EXPECT_LT(p->s, 3.f);
+        }
     });
 }
 

@@ -40,7 +40,9 @@ TEST_F(Effects, DestroyTypeChoosesThePattern) {
             const int n = particlesList->count();
             EXPECT_GE(n, c.minCount) << c.type;
             EXPECT_LE(n, c.maxCount) << c.type;
-            if (c.type == 4) EXPECT_TRUE(n == 0 || n == 6);
+            if (c.type == 4) {
+                EXPECT_TRUE(n == 0 || n == 6);
+            }
             total += n;
         }
         // The chance patterns make something on some calls and nothing on others.
@@ -65,7 +67,9 @@ TEST_F(Effects, SimpleSparksInTheKindsColourAndWhiteShiftedLeft) {
         EXPECT_GE(p->y, 86.f);
         EXPECT_LE(p->y, 117.f);
         (p->rgb ? coloured : white) += 1;
-        if (p->rgb) EXPECT_EQ(p->rgb->b, 255);
+        if (p->rgb) {
+            EXPECT_EQ(p->rgb->b, 255);
+        }
     }
     // One in three each.
     EXPECT_GT(coloured, 60);
