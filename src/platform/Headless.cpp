@@ -4,7 +4,6 @@
 #include <map>
 #include <vector>
 
-#include "platform/Draw.h"
 #include "platform/System.h"
 #include "platform/detail/Core.h"
 #include "platform/detail/Internal.h"
@@ -129,18 +128,4 @@ void requestQuit() { detail::inputQuit(); }
 
 }  // namespace headless
 
-}  // namespace plat
-
-// Until the drawing half of the layer is in the tree, these stand in for it so that the core
-// can be linked and tested on its own; the real definitions override them.
-namespace plat {
-[[gnu::weak]] int graphicsWidth() { return 0; }
-[[gnu::weak]] int graphicsHeight() { return 0; }
-[[gnu::weak]] float virtualWidth() { return 0.f; }
-[[gnu::weak]] float virtualHeight() { return 0.f; }
-namespace detail {
-[[gnu::weak]] void videoShutdown() {}
-[[gnu::weak]] void videoResetHeadless(const headless::Options&) {}
-[[gnu::weak]] void onWindowEvent(const void*) {}
-}  // namespace detail
 }  // namespace plat

@@ -2,6 +2,7 @@
 // character queue, mouse hits and position, flushes, and the SDL -> game numbering.
 #include <gtest/gtest.h>
 
+#include "platform/Draw.h"
 #include "platform/Headless.h"
 #include "platform/Input.h"
 #include "platform/detail/Core.h"
@@ -170,4 +171,21 @@ TEST_F(InputTest, SdlEventsFeedTheSameState) {
     detail::pushSdlQuitForTests();
     detail::pumpSdlForTests();
     EXPECT_TRUE(appTerminate());
+}
+
+TEST_F(InputTest, MouseKeepsItsWindowPositionWhenTheVirtualMappingChanges) {
+    ASSERT_TRUE(graphics(1600, 1000, 0, 60));
+    setVirtualResolution(800.f, 500.f);
+    headless::mouseMoveVirtual(100.f, 50.f);  // pixel 200, 100
+    EXPECT_FLOAT_EQ(mouseX(), 100.f);
+    EXPECT_FLOAT_EQ(mouseY(), 50.f);
+    setVirtualResolution(1600.f, 1000.f);
+    EXPECT_FLOAT_EQ(mouseX(), 200.f);
+    EXPECT_FLOAT_EQ(mouseY(), 100.f);
+    // A letterboxed mapping (1066.67 x 600 on 1920 x 1080) hands back what was set.
+    ASSERT_TRUE(graphics(1920, 1080, 0, 60));
+    setVirtualResolution(1066.6667f, 600.f);
+    headless::mouseMoveVirtual(100.f, -33.f);
+    EXPECT_FLOAT_EQ(mouseX(), 100.f);
+    EXPECT_FLOAT_EQ(mouseY(), -33.f);
 }
