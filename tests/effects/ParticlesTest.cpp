@@ -336,12 +336,17 @@ TEST_F(Effects, WalkSurvivesSelfRemovalRemovalOfOthersAndAppends) {
 
     // Sparks appended during a walk of the same list wait for the next walk.
     auto star = createStarParticleCash(10, 500, nullptr, 0);
-    for (int k = 0; k < 10; ++k) _updateParticles();
-    particlesList->forEach([&](const std::shared_ptr<TParticle>& p) {
-        if (p != star) {
-            EXPECT_LT(p->s, 3.f);
-        }
-    });
+    int walks = 0;
+    while (particlesList->count() == 1 && walks < 50) {
+        _updateParticles();
+        ++walks;
+    }
+    ASSERT_EQ(particlesList->count(), 2);
+    const auto spark = particlesList->last();
+    EXPECT_EQ(spark->a, 1.f);  // not yet updated
+    EXPECT_EQ(spark->s, 1.f);
+    _updateParticles();
+    EXPECT_LT(spark->a, 1.f);
 }
 
 TEST_F(Effects, EmittersListStaysEmptyAndItsWalkerIsHarmless) {
