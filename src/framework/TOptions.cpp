@@ -1,0 +1,107 @@
+// The settings file, the graphics window for the chosen screen mode, and the options dialog.
+#include "framework/TOptions.h"
+
+#include "framework/Folders.h"
+#include "framework/Letterbox.h"
+#include "framework/TGlobalSnd.h"
+#include "framework/TKVTFile.h"
+#include "platform/Draw.h"
+#include "platform/Files.h"
+#include "platform/System.h"
+
+std::unique_ptr<TOptions> options;
+
+namespace {
+
+int clampVol(int v) { return v < 0 ? 0 : (v > 10 ? 10 : v); }
+
+void applyVolumes(const TOptions& o) {
+    if (!globalSnd) return;
+    globalSnd->setMusicVol(static_cast<float>(o.musicVol) / 10.f);
+    globalSnd->setSoundVol(static_cast<float>(o.soundVol) / 10.f);
+}
+
+}  // namespace
+
+TOptions::TOptions() = default;
+TOptions::~TOptions() = default;
+
+UString TOptions::settingsPath() { return myDocsFolder + U"/Data/settings.dat"; }
+
+void TOptions::saveOptions() {
+    if (!userDataWritable()) return;
+    TKVTFile f = createKVTFile();
+    f.setFloat(U"settings::fullScreen", static_cast<float>(fullScreen));
+    f.setFloat(U"settings::musicVolume", static_cast<float>(musicVol));
+    f.setFloat(U"settings::soundVolume", static_cast<float>(soundVol));
+    f.setFloat(U"settings::rated", static_cast<float>(rated));
+    f.save(settingsPath());
+}
+
+void TOptions::loadOptions() {
+    if (userDataWritable()) {
+        const UString path = settingsPath();
+        if (plat::fileType(path) == plat::FILETYPE_NONE) saveOptions();
+        TKVTFile f = loadKVTFile(path);
+        fullScreen = f.getInt(U"settings::fullScreen") != 0 ? 1 : 0;
+        soundVol = clampVol(f.getInt(U"settings::soundVolume"));
+        musicVol = clampVol(f.getInt(U"settings::musicVolume"));
+        rated = f.getInt(U"settings::rated");
+    }
+    applyVolumes(*this);
+}
+
+float TOptions::soundVolFloat() { return static_cast<float>(soundVol) / 10.f; }
+float TOptions::musicVolFloat() { return static_cast<float>(musicVol) / 10.f; }
+
+void TOptions::checkSoundStuff() {
+    musicVol = clampVol(musicVol);
+    soundVol = clampVol(soundVol);
+    applyVolumes(*this);
+}
+
+void TOptions::openScreen() {
+    const int w = _desktopWidth();
+    const int h = _desktopHeight();
+    if (fullScreen != 0) {
+        bool ok = false;
+        for (int attempt = 0; attempt < 2 && !ok; ++attempt) {
+            plat::graphics(w, h, 0, 60);
+            ok = plat::graphics(w, h, 32, 60);
+        }
+        if (ok) {
+            SetAspectResolution(3, 800, 600);
+            return;
+        }
+        // Full screen is not available: play in a window rather than in no window at all.
+        fullScreen = 0;
+    }
+    if (h > 600) {
+        const bool ok = plat::graphics(1024, 768, 0, 60);
+        SetAspectResolution(3, 800, 600);
+        if (ok) return;
+    }
+    const bool ok = plat::graphics(640, 480, 0, 60);
+    SetAspectResolution(3, 800, 600);
+    if (ok) return;
+    plat::notify(U"Couldn't open the graphics window - the program will end.");
+    plat::endProgram(1);
+}
+
+void TOptions::switchScreen() {
+    fullScreen = fullScreen ? 0 : 1;
+    openScreen();
+}
+
+// The dialog itself (layout, bulbs, buttons) is not built yet: these keep the object usable as
+// the settings holder until it is.
+void TOptions::setup() {}
+void TOptions::draw() {}
+void TOptions::update() {}
+void TOptions::_drawBack() {}
+void TOptions::_drawBars() {}
+void TOptions::_updateGUIOperations() {}
+void TOptions::mainLoop(TEkran* parent) {
+    ekran = parent;
+    saveOptions();
+}
