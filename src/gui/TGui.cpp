@@ -232,7 +232,11 @@ void TGui::Load(const UString& path) {
     const UString folder = plat::extractDir(path);
     plat::print(folder);
     if (!folder.empty()) plat::changeDir(folder);
+    LoadText(text);
+    plat::changeDir(oldDir);
+}
 
+void TGui::LoadText(const UString& text) {
     for (TTokenList& block : stworzListyTokenow(text)) {
         UString kind, name;
         if (!block.empty()) {
@@ -275,7 +279,6 @@ void TGui::Load(const UString& path) {
         else
             dodajObiekt(kind, name, entries);
     }
-    plat::changeDir(oldDir);
 }
 
 std::shared_ptr<TGui> loadGui(const UString& path) {

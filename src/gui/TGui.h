@@ -72,6 +72,8 @@ public:
     virtual void draw();
     virtual void reload();
     virtual void Load(const UString& path);
+    // Builds the declarations of a layout text (Load without the file and the working folder).
+    void LoadText(const UString& text);
     virtual std::shared_ptr<TSmallObject> _odbierzDeklaracje(const UString& kind, const UString& name,
                                                              TTokenList& tokens);
     virtual std::shared_ptr<TSimpleEntry> _createSimpleEntry(const UString& key, const UString& value);

@@ -1,0 +1,50 @@
+// Fuzz target: the layout reader builds widgets, fonts and themes from any text, then the
+// container is updated and drawn once on the headless backend.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "framework/TDeltaTime.h"
+#include "framework/TMouse.h"
+#include "gui/TGui.h"
+#include "gui/TText.h"
+#include "gui/TTheme.h"
+#include "platform/Files.h"
+#include "platform/Headless.h"
+#include "platform/Platform.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setenv("QM_NO_DIALOGS", "1", 1);
+    plat::headless::enable();
+    plat::init();
+    // Relative paths of the inputs resolve in an empty folder of their own.
+    const auto dir = std::filesystem::temp_directory_path() / "qm-fuzz-layout";
+    std::filesystem::create_directories(dir);
+    plat::changeDir(plat::fromUtf8(dir.string()));
+    mouse = std::make_unique<TMouse>();
+    delta = 1.f;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const UString text = plat::decodeText(std::string_view(reinterpret_cast<const char*>(data), size));
+    {
+        TGui g;
+        g.LoadText(text);
+        mouse->x = 10;
+        mouse->y = 10;
+        mouse->leftPressed = 1;
+        g.update();
+        g.draw();
+        plat::flip(false);
+    }
+    TTheme::_theme.reset();
+    PLX_ThemesList.clear();
+    TPLXFont::_fontsList.clear();
+    plat::setFont(nullptr);
+    plat::headless::clearRecords();
+    return 0;
+}
