@@ -6,12 +6,8 @@
 #include "framework/Folders.h"
 #include "framework/TDeltaTime.h"
 #include "framework/TKVTFile.h"
-#include "platform/Rng.h"
-
-#if __has_include("framework/TOptions.h")
 #include "framework/TOptions.h"
-#define QM_HAVE_OPTIONS 1
-#endif
+#include "platform/Rng.h"
 
 std::unique_ptr<TGlobalSnd> globalSnd;
 
@@ -20,24 +16,9 @@ namespace {
 const UString kTable = U"data/globalSnd.dat";
 
 // The settings' volumes; without a settings object (tests, early start-up) the defaults (5).
-int soundVolume() {
-#ifdef QM_HAVE_OPTIONS
-    if (options) return options->soundVol;
-#endif
-    return 5;
-}
-float soundVolumeFloat() {
-#ifdef QM_HAVE_OPTIONS
-    if (options) return options->soundVolFloat();
-#endif
-    return 0.5f;
-}
-float musicVolumeFloat() {
-#ifdef QM_HAVE_OPTIONS
-    if (options) return options->musicVolFloat();
-#endif
-    return 0.5f;
-}
+int soundVolume() { return options ? options->soundVol : 5; }
+float soundVolumeFloat() { return options ? options->soundVolFloat() : 0.5f; }
+float musicVolumeFloat() { return options ? options->musicVolFloat() : 0.5f; }
 
 UString num(int n) { return plat::intToText(n); }
 

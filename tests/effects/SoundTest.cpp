@@ -6,6 +6,7 @@
 
 #include "EffectsFixture.h"
 #include "framework/TGlobalSnd.h"
+#include "framework/TOptions.h"
 #include "platform/AudioEncode.h"
 
 namespace {
@@ -265,6 +266,35 @@ TEST_F(Sound, WithoutTheTableNothingLoadsAndEverythingIsSilent) {
     snd->playMyMusic(U"");  // the empty track record of a missing table entry
     snd->update();
     for (const auto& c : plat::headless::channels()) EXPECT_FALSE(c.playing);
+}
+
+TEST_F(Sound, VolumesComeFromTheSettings) {
+    loadAll();
+    options = std::make_unique<TOptions>();
+    options->soundVol = 0;
+    snd->click();  // sound volume 0: no effect starts at all
+    EXPECT_TRUE(plat::headless::channels().empty());
+    options->soundVol = 8;
+    snd->click();
+    ASSERT_EQ(playing("click.ogg").size(), 1u);
+    const plat::Channel first = playing("click.ogg")[0].channel;
+    EXPECT_FLOAT_EQ(info(first).volume, 0.8f);
+    options->soundVol = 3;
+    snd->setSoundVol(0.3f);
+    snd->update();
+    EXPECT_FLOAT_EQ(info(first).volume, 0.8f);  // a playing effect keeps its volume
+    snd->click();
+    EXPECT_FLOAT_EQ(info(playing("click.ogg").back().channel).volume, 0.3f);
+
+    // Music follows the music volume every frame.
+    options->musicVol = 10;
+    snd->playMyMusic(U"game1");
+    for (int k = 0; k < 20; ++k) snd->update();
+    EXPECT_FLOAT_EQ(info(snd->newMusicCHN).volume, 1.f);
+    options->musicVol = 2;
+    snd->update();
+    EXPECT_FLOAT_EQ(info(snd->newMusicCHN).volume, 0.2f);
+    options.reset();
 }
 
 TEST_F(Sound, NoMusicLoadsAndPlaysNoTrack) {
