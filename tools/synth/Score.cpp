@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -390,7 +391,33 @@ double scoreSeconds(const Score& s) {
     return beats * 60.0 / s.tempo;
 }
 
-std::vector<float> renderScore(const Score& s) {
+std::vector<std::string> harmonyWarnings(const Score& s) {
+    std::vector<std::string> out;
+    for (const auto& [name, sec] : s.sections)
+        for (const auto& [line, evs] : sec.lines)
+            for (const NoteEvent& e : evs) {
+                bool strong = std::fmod(e.beat, s.meter) == 0;
+                if (e.pitches.empty() || (e.dur < 1.0 && !strong)) continue;
+                const ChordEvent* c = nullptr;
+                for (const auto& ch : sec.chords)
+                    if (ch.beat <= e.beat + 1e-9 && e.beat < ch.beat + ch.dur - 1e-9) c = &ch;
+                if (!c || c->root < 0) continue;
+                for (int p : e.pitches) {
+                    bool tone = false;
+                    for (int iv : c->intervals) tone = tone || (c->root + iv) % 12 == p % 12;
+                    if (!tone) {
+                        char buf[160];
+                        std::snprintf(buf, sizeof buf, "%s/%s bar %d beat %.2f: note %d not in chord (root %d)",
+                                      name.c_str(), line.c_str(), static_cast<int>(e.beat / s.meter) + 1,
+                                      std::fmod(e.beat, s.meter) + 1, p, c->root);
+                        out.push_back(buf);
+                    }
+                }
+            }
+    return out;
+}
+
+std::vector<float> renderScore(const Score& s, bool normalise) {
     const double spb = 60.0 / s.tempo;
     std::vector<Played> notes;
     double at = 0;
@@ -454,6 +481,7 @@ std::vector<float> renderScore(const Score& s) {
         out[2 * i] = left[i];
         out[2 * i + 1] = right[i];
     }
+    if (!normalise) return out;
     Levels lv = measure(out);
     double gain = lv.rms > 0 ? std::pow(10.0, s.levelDb / 20.0) / lv.rms : 1.0;
     for (auto& v : out) v = static_cast<float>(v * gain);

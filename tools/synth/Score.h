@@ -69,7 +69,10 @@ struct Score {
 bool parseScore(const std::string& path, Score& out, std::string& error);
 // Renders the whole track as interleaved stereo. A looping track is exactly the form's length,
 // with everything that rings past the end (note tails, reverb) folded back onto its start.
-std::vector<float> renderScore(const Score& s);
+// normalise = false leaves the raw mix level (for comparing voices).
+std::vector<float> renderScore(const Score& s, bool normalise = true);
+// Long or downbeat melody notes that are not tones of the chord under them: a proof-reading aid.
+std::vector<std::string> harmonyWarnings(const Score& s);
 double scoreSeconds(const Score& s);
 
 }  // namespace synth

@@ -3,6 +3,8 @@
 //   qm_synth build SOURCE_ROOT RESOURCES_OUT
 //   qm_synth stats FILE...
 //   qm_synth score FILE OUT.ogg
+//   qm_synth inspect FILE
+//   qm_synth list SOURCE_ROOT
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -75,25 +77,48 @@ bool checkText(const std::string& what, const std::string& v) {
     return true;
 }
 
-int build(const fs::path& src, const fs::path& outDir) {
-    auto t0 = std::chrono::steady_clock::now();
+// The effect list and every score of the source tree.
+bool readSources(const fs::path& src, std::vector<EffectDef>& effects, std::vector<Score>& music) {
     const fs::path soundDir = src / "resources" / "sound";
-    std::vector<EffectDef> effects;
     std::string err;
     if (!parseEffects((soundDir / "effects.txt").string(), effects, err)) {
         std::fprintf(stderr, "qm_synth: %s\n", err.c_str());
-        return 1;
+        return false;
     }
     std::vector<fs::path> scoreFiles;
-    for (const auto& entry : fs::directory_iterator(soundDir / "music"))
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(soundDir / "music", ec))
         if (entry.path().extension() == ".txt") scoreFiles.push_back(entry.path());
+    if (ec) {
+        std::fprintf(stderr, "qm_synth: %s: %s\n", (soundDir / "music").string().c_str(), ec.message().c_str());
+        return false;
+    }
     std::sort(scoreFiles.begin(), scoreFiles.end());
-    std::vector<Score> music(scoreFiles.size());
+    music.assign(scoreFiles.size(), Score{});
     for (std::size_t k = 0; k < scoreFiles.size(); ++k)
         if (!parseScore(scoreFiles[k].string(), music[k], err)) {
             std::fprintf(stderr, "qm_synth: %s\n", err.c_str());
-            return 1;
+            return false;
         }
+    return true;
+}
+
+// Every file a build writes, below the resource folder.
+int list(const fs::path& src) {
+    std::vector<EffectDef> effects;
+    std::vector<Score> music;
+    if (!readSources(src, effects, music)) return 1;
+    std::printf("data/globalSnd.dat\n");
+    for (const auto& e : effects) std::printf("%s\n", e.out.c_str());
+    for (const auto& s : music) std::printf("%s\n", s.out.c_str());
+    return 0;
+}
+
+int build(const fs::path& src, const fs::path& outDir) {
+    auto t0 = std::chrono::steady_clock::now();
+    std::vector<EffectDef> effects;
+    std::vector<Score> music;
+    if (!readSources(src, effects, music)) return 1;
     bool ok = true;
     for (const auto& e : effects) ok = checkText("path", e.out) && checkText("id", e.id) && ok;
     for (const auto& s : music)
@@ -206,6 +231,28 @@ int oneScore(const std::string& file, const std::string& out) {
     return writeOgg(out, pcm, 2, kRate, kMusicQuality) ? 0 : 1;
 }
 
+// Proof-reading a score: harmony warnings and the level of each voice alone against the mix.
+int inspect(const std::string& file) {
+    Score s;
+    std::string err;
+    if (!parseScore(file, s, err)) {
+        std::fprintf(stderr, "qm_synth: %s\n", err.c_str());
+        return 1;
+    }
+    for (const auto& w : harmonyWarnings(s)) std::printf("  harmony: %s\n", w.c_str());
+    double total = measure(renderScore(s, false)).rms;
+    std::printf("  %.1f s, mix rms %.1f dB\n", scoreSeconds(s), 20 * std::log10(total + 1e-12));
+    for (const auto& v : s.voices) {
+        Score one = s;
+        one.voices.clear();
+        one.voices.push_back(v);
+        auto lv = measure(renderScore(one, false));
+        std::printf("  voice %-8s %6.1f dB against the mix, peak %6.1f dB\n", v.name.c_str(),
+                    20 * std::log10((lv.rms + 1e-12) / (total + 1e-12)), 20 * std::log10(lv.peak + 1e-12));
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -213,6 +260,10 @@ int main(int argc, char** argv) {
     if (mode == "build" && argc == 4) return build(argv[2], argv[3]);
     if (mode == "stats" && argc > 2) return stats(argc, argv);
     if (mode == "score" && argc == 4) return oneScore(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: qm_synth build SOURCE_ROOT RESOURCES_OUT | qm_synth stats FILE...\n");
+    if (mode == "inspect" && argc == 3) return inspect(argv[2]);
+    if (mode == "list" && argc == 3) return list(argv[2]);
+    std::fprintf(stderr,
+                 "usage: qm_synth build SOURCE_ROOT RESOURCES_OUT | stats FILE... | score FILE OUT.ogg | inspect FILE"
+                 " | list SOURCE_ROOT\n");
     return 2;
 }
