@@ -48,6 +48,7 @@ void clockResetHeadless(std::int64_t start) { g_fake.store(start); }
 void clockSetFake(std::int64_t ms) { g_fake.store(ms); }
 void clockAdvanceFake(std::int64_t ms) { g_fake.fetch_add(ms); }
 void clockAdvanceFixed(std::int64_t ms) { g_fixed.fetch_add(ms); }
+std::int64_t clockRealMs() { return realMs(); }
 }  // namespace detail
 
 std::int64_t millisecs64() {

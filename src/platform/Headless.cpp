@@ -26,19 +26,24 @@ std::int64_t g_coreFlips = 0;   // flips seen by afterFlip, in either backend
 std::size_t g_fixedStep = 0;    // step index of the fixed clock (SDL build)
 std::function<void(std::int64_t)> g_flipHook;
 
-// QM_EXIT_AFTER_FLIPS=N: end the program after N flips (screenshot and smoke runs).
+// QM_EXIT_AFTER_FLIPS=N: end the program after N flips (screenshot and smoke runs). Read once
+// per run (headless::enable() reads it again).
+std::int64_t g_exitAfter = -1;
 std::int64_t exitAfterFlips() {
-    static const std::int64_t n = [] {
+    if (g_exitAfter < 0) {
+        g_exitAfter = 0;
         std::string v = envVar("QM_EXIT_AFTER_FLIPS");
         long long k = 0;
         for (char c : v) {
-            if (c < '0' || c > '9') return 0LL;
+            if (c < '0' || c > '9' || k > 1000000000LL) {
+                k = 0;
+                break;
+            }
             k = k * 10 + (c - '0');
-            if (k > 1000000000LL) return 0LL;
         }
-        return k;
-    }();
-    return n;
+        g_exitAfter = k;
+    }
+    return g_exitAfter;
 }
 
 }  // namespace
@@ -93,6 +98,7 @@ void enable(const Options& o) {
     g_hl.atPoll.clear();
     g_hl.nextPoll.clear();
     g_coreFlips = 0;
+    g_exitAfter = -1;
     g_flipHook = nullptr;
     detail::clockResetHeadless(o.startClock);
     detail::inputReset();

@@ -2,11 +2,15 @@
 // the records of message boxes and standard output.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/Clock.h"
 #include "platform/Headless.h"
 #include "platform/Input.h"
 #include "platform/Platform.h"
 #include "platform/System.h"
+#include "platform/detail/Core.h"
 #include "platform/detail/Internal.h"
 
 using namespace plat;
@@ -114,4 +118,31 @@ TEST_F(HeadlessCore, EndProgramThrowsProgramExit) {
     setenv("QM_TEST_VAR", "v", 1);
     EXPECT_EQ(envVar("QM_TEST_VAR"), "v");
     EXPECT_EQ(envVar("QM_SURELY_UNSET_VAR"), "");
+}
+
+TEST(RealClock, StartsBelowAMillionMsAndOnlyMovesForward) {
+    const std::int64_t a = detail::clockRealMs();
+    EXPECT_GE(a, 0);
+    EXPECT_LT(a, 1000000 + 600000);  // offset below 1,000,000 plus this process's run time
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::int64_t b = detail::clockRealMs();
+    EXPECT_GE(b - a, 20);
+}
+
+TEST_F(HeadlessCore, ExitAfterFlipsEndsTheProgramAfterTheHook) {
+    setenv("QM_EXIT_AFTER_FLIPS", "2", 1);
+    headless::enable();
+    int hooked = 0;
+    detail::flipHookSlot() = [&](std::int64_t) { ++hooked; };
+    detail::afterFlip(0);
+    try {
+        detail::afterFlip(1);
+        ADD_FAILURE() << "no ProgramExit";
+    } catch (const ProgramExit& e) {
+        EXPECT_EQ(e.code, 0);
+    }
+    EXPECT_EQ(hooked, 2);  // the second frame's hook (a screenshot) still ran
+    unsetenv("QM_EXIT_AFTER_FLIPS");
+    headless::enable();
+    for (int i = 0; i < 5; ++i) detail::afterFlip(i);
 }

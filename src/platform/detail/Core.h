@@ -12,6 +12,7 @@ void clockResetHeadless(std::int64_t start);
 void clockSetFake(std::int64_t ms);
 void clockAdvanceFake(std::int64_t ms);
 void clockAdvanceFixed(std::int64_t ms);
+std::int64_t clockRealMs();  // the real clock, whatever the backend
 
 // Input.cpp: the input state that both backends feed.
 void inputReset();
