@@ -17,11 +17,12 @@ UString fromLatin1(std::string_view s);
 // Low eight bits of every character, as key/group files are written.
 std::string toLatin1(const UString& s);
 
-// Upper/lower case: ASCII plus the Latin-1 letters; other characters unchanged.
+// Upper/lower case: a-z, and the simple Unicode case mapping for characters above U+00B4
+// (Latin-1, Polish and other accented letters); other characters unchanged.
 UString upper(const UString& s);
 UString lower(const UString& s);
 bool equalsNoCase(const UString& a, const UString& b);
-UString trim(const UString& s);  // blanks, tabs, CR and LF at both ends
+UString trim(const UString& s);  // every character with a code of 32 or less, at both ends
 
 // Text -> integer the way layout values are read: leading blanks, optional sign, decimal digits
 // up to the first other character; "$" prefix hexadecimal, "%" prefix binary; 0 without digits.
