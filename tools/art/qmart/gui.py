@@ -380,7 +380,7 @@ def build_buttons():
     sq = lambda icon, style='blue': fstep(*SQ, style=style, icon=icon)
     # main menu
     for f, t in (('btn_play', 'PLAY'), ('btn_options', 'OPTIONS'), ('btn_credits', 'CREDITS'), ('btn_exit', 'EXIT')):
-        save(big(t, 'green' if f == 'btn_play' else 'red'), B + 'mainMenu/%s.png' % f)
+        save(fstep(200, 56, 'green' if f == 'btn_play' else 'red', t), B + 'mainMenu/%s.png' % f)
     save(fstep(150, 44, 'gold', 'RATE'), B + 'mainMenu/rate.png')
     # in-game menu and lose screen
     for f, t in (('btn_resume', 'RESUME'), ('btn_restart', 'RESTART'), ('btn_options', 'OPTIONS'),
