@@ -1,6 +1,7 @@
 // Key/group text files: reader (quote-aware, iterative), writer and the text splitters.
 #include "framework/TKVTFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -463,6 +464,16 @@ float TKVTFile::getFloat(const UString& path, int n, int dump) {
 }
 
 int TKVTFile::getInt(const UString& path, int n) { return plat::truncToInt(getFloat(path, n)); }
+
+int TKVTFile::itemsIn(const UString& groupPath) {
+    const TKVTGroup* g = &_grupa;
+    for (const UString& name : rozbijTekst(groupPath, U"::")) {
+        g = g->getGroup(name);
+        if (!g) return 0;
+    }
+    const std::size_t n = g->_listaWpisow.size() + g->_listaGrup.size();
+    return n > static_cast<std::size_t>(INT32_MAX) ? INT32_MAX : static_cast<int>(n);
+}
 
 void TKVTFile::setString(const UString& path, const UString& text, int n) {
     const std::vector<UString> pieces = rozbijTekst(path, U"::");
