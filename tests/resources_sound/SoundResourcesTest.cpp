@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/Folders.h"
+#include "framework/TGlobalSnd.h"
 #include "framework/TKVTFile.h"
 #include "platform/Audio.h"
 #include "platform/Files.h"
@@ -109,6 +111,27 @@ TEST_F(SoundResources, TableHoldsEveryIdTheGameAsksFor) {
     }
     for (const char* id : {"main menu", "level-summary", "game1", "game2", "game3", "game4", "game5"})
         EXPECT_TRUE(music.count(id)) << id;
+}
+
+// The game's own sound manager reads the table and finds a loaded sound behind every id.
+TEST_F(SoundResources, SoundManagerLoadsEverything) {
+    UString saved = bDir;
+    bDir = u(kRes + "/");
+    {
+        TGlobalSnd snd;
+        snd.setup();
+        for (int n = 1; n <= 7; ++n) snd.loadMusicPart(n);
+        ASSERT_TRUE(snd.sounds);
+        auto effects = snd.sounds->toVector();
+        EXPECT_EQ(effects.size(), 30u);
+        for (const auto& e : effects) EXPECT_TRUE(e->snd) << narrow(e->id);
+        for (const auto& e : table.effects) EXPECT_TRUE(snd.getSoundData(plat::upper(u(e.id)))) << e.id;
+        auto music = snd.musics->toVector();
+        EXPECT_EQ(music.size(), 7u);
+        for (const auto& m : music) EXPECT_TRUE(m->snd) << narrow(m->id);
+        for (const char* id : {"main menu", "level-summary", "game1"}) EXPECT_TRUE(snd.getMusicData(u(id))) << id;
+    }
+    bDir = saved;
 }
 
 TEST_F(SoundResources, TableTextKeepsTheReadersRules) {

@@ -151,9 +151,38 @@ struct Played {
     double delaySec;  // extra offset (strums)
 };
 
+const ChordEvent* chordAt(const Section& sec, double beat) {
+    for (const auto& c : sec.chords)
+        if (c.beat <= beat + 1e-9 && beat < c.beat + c.dur - 1e-9) return c.root >= 0 ? &c : nullptr;
+    return nullptr;
+}
+
+// A second voice under a line: for each note the nearest chord tone at least a tone below it.
+void harmonyVoice(const Voice& v, const Section& sec, double at, std::vector<Played>& out) {
+    auto line = sec.lines.find(v.src);
+    if (line == sec.lines.end()) return;
+    for (const NoteEvent& e : line->second) {
+        const ChordEvent* c = chordAt(sec, e.beat);
+        if (!c || e.pitches.empty()) continue;
+        int top = e.pitches.back();
+        for (int n = top - 2; n >= top - 9; --n) {
+            bool tone = false;
+            for (int iv : c->intervals) tone = tone || (c->root + iv) % 12 == ((n % 12) + 12) % 12;
+            if (tone) {
+                out.push_back({at + e.beat, e.dur * v.staccato, n + 12 * v.oct, e.vel * 0.85, &v, 0});
+                break;
+            }
+        }
+    }
+}
+
 void chordVoice(const Voice& v, const Section& sec, const Score& s, double at, std::vector<Played>& out) {
     const std::string& st = v.style;
     const int m = s.meter;
+    if (st == "harmony") {
+        harmonyVoice(v, sec, at, out);
+        return;
+    }
     if (st == "shake" || st == "shake4" || st == "backbeat") {
         double step = st == "shake" ? 0.5 : 1.0;
         for (double b = 0; b < sec.beats - 1e-9; b += step) {
@@ -349,6 +378,9 @@ bool parseScore(const std::string& path, Score& s, std::string& error) {
                 else if (kk == "staccato") v.staccato = d;
                 else return fail("unknown voice setting '" + kk + "'");
             }
+            static const std::set<std::string> styles = {"",     "pad",    "strum", "bass",     "bass1",  "oompah",
+                                                         "arp",  "arp3",   "shake", "shake4",   "backbeat", "harmony"};
+            if (!styles.count(v.style)) return fail("unknown style '" + v.style + "'");
             s.voices.push_back(v);
         } else if (key == "section") {
             if (w.size() != 2) return fail("section NAME");
