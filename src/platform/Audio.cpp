@@ -253,7 +253,11 @@ void mixInto(float* out, int frames) {
             ++vi;
         }
     }
-    for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
+    // Clamp; a damaged stream's NaN becomes silence instead of reaching the device.
+    for (int i = 0; i < 2 * frames; ++i) {
+        const float f = out[i];
+        out[i] = f > 1.f ? 1.f : (f < -1.f ? -1.f : (f == f ? f : 0.f));
+    }
 }
 
 void SDLCALL audioCallback(void*, Uint8* stream, int len) {

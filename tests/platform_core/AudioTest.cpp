@@ -208,3 +208,36 @@ TEST_F(AudioTest, DeviceThreadPlaysAndFinishesEffects) {
     EXPECT_FALSE(channelPlaying(m));
     EXPECT_EQ(detail::audioActiveVoices(), 0);
 }
+
+TEST_F(AudioTest, DamagedFilesNeverCrashLoadingOrMixing) {
+    std::ifstream in(*dir + "/music.ogg", std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(good.size(), 2000u);
+    std::vector<std::string> variants;
+    for (std::size_t cut : {std::size_t{0}, std::size_t{4}, std::size_t{58}, std::size_t{200}, good.size() / 3, good.size() - 1})
+        variants.push_back(good.substr(0, cut));
+    std::uint32_t x = 12345;  // a fixed xorshift stream, so failures repeat
+    for (int k = 0; k < 24; ++k) {
+        std::string v = good;
+        for (int f = 0; f < 1 + k % 6; ++f) {
+            x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+            v[x % v.size()] = static_cast<char>(x >> 8);
+        }
+        variants.push_back(v);
+    }
+    detail::audioManualMixer();
+    for (std::size_t i = 0; i < variants.size(); ++i) {
+        const std::string file = *dir + "/damaged" + std::to_string(i) + ".ogg";
+        std::ofstream(file, std::ios::binary) << variants[i];
+        for (bool loop : {false, true}) {
+            SoundRef s = loadSound(fromUtf8(file), loop);
+            if (!s) continue;
+            Channel c = playSound(s);
+            auto out = mix(44100 / 4);
+            for (float f : out) ASSERT_TRUE(f >= -1.f && f <= 1.f) << "variant " << i;
+            stopChannel(c);
+        }
+    }
+    pollSystem();
+    EXPECT_EQ(detail::audioActiveVoices(), 0);
+}
