@@ -54,5 +54,7 @@ void playClick();
 
 // The clock of the widgets (milliseconds).
 int now();
+// now() + ms, saturated at the int range (a schema may hold any interval).
+int clockPlus(int ms);
 
 }  // namespace gui

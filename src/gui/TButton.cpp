@@ -342,7 +342,7 @@ void TButton::playIndex(int index) {
     aktAnim = std::clamp(index, 0, TAnimData::kAnims - 1);
     aktFrame = 0;
     _wykonano = 0;
-    _animData.animTime = gui::now() + _animData.frameDelta[aktAnim];
+    _animData.animTime = gui::clockPlus(_animData.frameDelta[aktAnim]);
 }
 
 void TButton::playAnim(const UString& name) { playIndex(_animData.getAnimByName(name)); }
@@ -387,7 +387,7 @@ void TButton::sprawdzAnimacje() {
 void TButton::animUpdate() {
     const int t = gui::now();
     if (t < _animData.animTime) return;
-    _animData.animTime = t + _animData.frameDelta[aktAnim];
+    _animData.animTime = gui::clockPlus(_animData.frameDelta[aktAnim]);
     const int left = aktFrame;
     ++aktFrame;
     if (left >= _animData.maxFrames[aktAnim] - 1) {
@@ -515,14 +515,16 @@ void TButton::draw(float ox, float oy) {
             const float sc = _scale * _buttonScale;
             plat::setScale(sc, sc);
             if (_font) plat::setFont(_font);
-            const int tx = plat::truncToInt(dim.x - static_cast<float>(plat::textWidth(_txt) / 2) * sc + ox);
-            const int ty = plat::truncToInt(dim.y - static_cast<float>(plat::textHeight(_txt) / 2) * sc + oy);
-            const auto put = [&](int x, int y) {
+            const float tx = static_cast<float>(
+                plat::truncToInt(dim.x - static_cast<float>(plat::textWidth(_txt) / 2) * sc + ox));
+            const float ty = static_cast<float>(
+                plat::truncToInt(dim.y - static_cast<float>(plat::textHeight(_txt) / 2) * sc + oy));
+            const auto put = [&](float x, float y) {
                 if (_typ == kText) {
                     plat::setScale(sc, sc);
-                    plat::drawText(_txt, static_cast<float>(x), static_cast<float>(y));
+                    plat::drawText(_txt, x, y);
                 } else {
-                    drawMyTextSpec(_txt, static_cast<float>(x), static_cast<float>(y));
+                    drawMyTextSpec(_txt, x, y);
                 }
             };
             if (outLine) {

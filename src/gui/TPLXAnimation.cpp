@@ -125,7 +125,7 @@ void TPLXAnimation::updateMe(float, float) {
     if (!aktAnim) return;
     const int t = gui::now();
     if (!(static_cast<double>(t) > static_cast<double>(_animTime))) return;
-    _animTime = t + aktAnim->interwal;
+    _animTime = gui::clockPlus(aktAnim->interwal);
     const int p = _frame;
     _frame = p + 1;
     if (p < _maxFrames) {

@@ -53,7 +53,8 @@ int drawSpecText(const UString& text, int x, int y, const UString& align, const 
     const std::vector<UString> words = gui::splitText(text + U" ", U" ");
     const Mode mode = modeOf(align);
     if (font) plat::setFont(font);
-    const int lineH = plat::textHeight(U"A") + lineSpacing;
+    // Positions in double: a layout may place a text anywhere in the int range.
+    const double lineH = static_cast<double>(plat::textHeight(U"A")) + lineSpacing;
 
     UString line;
     std::vector<UString> lineWords;
@@ -116,7 +117,7 @@ int drawSpecText(const UString& text, int x, int y, const UString& align, const 
         ++i;
     }
     drawAligned(line, static_cast<float>(y + index * lineH), true);
-    return lineH * (index + 1);
+    return plat::truncToInt(lineH * (index + 1));
 }
 
 std::shared_ptr<TText> createText(const UString& id, const UString& text, const plat::FontRef& font,
@@ -265,14 +266,14 @@ void TBMFont::MyDrawText(const UString& text, int x, int y) {
     int r, g, b;
     plat::getColor(r, g, b);
     if (f) plat::setFont(f);
-    const float Y = static_cast<float>(y + 10);
+    const float Y = static_cast<float>(y) + 10.f;
     float X = 0.f;
     if (align == 0)
         X = static_cast<float>(x);
     else if (align == 1)
-        X = static_cast<float>(x - plat::textWidth(text) / 2);
+        X = static_cast<float>(x) - static_cast<float>(plat::textWidth(text) / 2);
     else if (align == 2)
-        X = static_cast<float>(x - plat::textWidth(text));
+        X = static_cast<float>(x) - static_cast<float>(plat::textWidth(text));
     plat::setColor(0, 0, 0);
     plat::setAlpha(a);
     plat::drawText(text, X - 1, Y - 1);

@@ -18,7 +18,7 @@ void TTextEntry::updateMe(float, float) {
     }
     const int t = gui::now();
     if (t > _czas) {
-        _czas = t + _interwal;
+        _czas = gui::clockPlus(_interwal);
         _trigger = _trigger ? 0 : 1;
     }
 }
@@ -66,7 +66,7 @@ std::shared_ptr<TTextEntry> createTextEntry(const UString& id, const plat::FontR
     e->_curWidth = static_cast<float>(plat::textWidth(U"A"));
     e->_curHeight = static_cast<float>(plat::textHeight(U"A"));
     e->_trigger = 1;
-    e->_czas = gui::now() + e->_interwal;
+    e->_czas = gui::clockPlus(e->_interwal);
     e->_maxZnakow = maxChars;
     e->_a = flagA;
     e->_v = flagV;
