@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,52 @@ std::vector<Expect> expectations() {
         add(std::string("gfx/particles/") + f + ".png", 0, 0, 0, Alpha::ClearCorners);
     for (const char* plate : {"plate_purple_", "plate_gold_"})
         for (int k = 1; k <= 9; ++k) add(std::string("gfx/particles/") + plate + std::to_string(k) + ".png", 16, 16, 0, Alpha::ClearCorners);
+    // Tree screen (fixed names).
+    const std::string t = "gfx/gui/treeScreen/";
+    add(t + "back.jpeg", 800, 600, 0, Alpha::Opaque);
+    add(t + "back-day.jpg", 800, 600, 0, Alpha::Opaque);
+    for (int i = 0; i < 3; ++i) add(t + "sun" + std::to_string(i) + ".png", 0, 0, 0, Alpha::ClearCorners);
+    for (int i = 1; i <= 5; ++i) {
+        add(t + "choinka" + std::to_string(i) + ".png", 0, 0, 0, Alpha::ClearCorners);
+        add(t + "choinka" + std::to_string(i) + "_d.png", 0, 0, 0, Alpha::ClearCorners);
+    }
+    for (const char* k : {"bulbs", "star", "lights", "chains", "prezent"}) {
+        add(t + "tabs-inactive-" + k + ".png", 0, 0, 0, Alpha::ClearCorners);
+        add(t + "tab-" + k + ".png", 0, 0, 0, Alpha::ClearCorners);
+    }
+    for (const char* f : {"shop-interface-main-part.png", "shop-interface-right-part.png",
+                          "shop-interface-eye-part.png", "play-button-bez-play.png", "item.png"})
+        add(t + f, 0, 0, 0, Alpha::Any);
+    add("gfx/gui/treescreen/kosz.png", 0, 0, 0, Alpha::ClearCorners);
+    add("gfx/effects/santa.png", 0, 0, 0, Alpha::ClearCorners);
+    add("gfx/sign1.png", 0, 0, 0, Alpha::ClearCorners);
+    add("gfx/sign2.png", 0, 0, 0, Alpha::ClearCorners);
+    // Screens and dialogs (fixed names).
+    add("gfx/gui/mainMenu/title.png", 0, 0, 0, Alpha::ClearCorners);
+    add("gfx/gui/mainMenu/panel.png", 0, 0, 0, Alpha::ClearCorners);
+    add("gfx/gui/options/bulb_off.png", 0, 0, 0, Alpha::ClearCorners);
+    add("gfx/gui/options/bulb_on.png", 0, 0, 0, Alpha::ClearCorners);
+    add("gfx/gui/loseScreen/panel.png", 0, 0, 0, Alpha::ClearCorners);
+    add("gfx/gui/winScreen/panel.png", 0, 0, 0, Alpha::ClearCorners);
+    add("gfx/gui/tutorial/panel.png", 0, 0, 0, Alpha::ClearCorners);
+    add("gfx/gui/tutorial/ok.png", 0, 0, 0, Alpha::ClearCorners);
+    add("gfx/gui/tutorial/arrow.png", 0, 0, 0, Alpha::ClearCorners);
+    add("gfx/gui/credits/back.jpg", 800, 600, 0, Alpha::Opaque);
+    add("gfx/gui/editor/belka.png", 0, 0, 0, Alpha::Any);
+    add("gfx/gui/editor/right.png", 0, 0, 0, Alpha::Any);
+    add("gfx/gui/editor/clicked.png", 64, 64, 0, Alpha::ClearCorners);
+    add("gfx/launcher/background.jpg", 1024, 768, 0, Alpha::Opaque);
+    for (const char* f : {"left.png", "right.png", "play.png", "back.png", "moreGames.png"})
+        add(std::string("gfx/launcher/") + f, 0, 0, 0, Alpha::ClearCorners);
+    for (const char* f : {"czerw z cieniem.png", "luk.png", "biala ramka.png", "Sundrel.png", "t.png", "o.png",
+                          "l.png", "v.png", "a.png", "r.png"})
+        add(std::string("gfx/logo/") + f, 0, 0, 0, Alpha::Any);
+    // The start-up theme's nine window pieces: square corners of one size.
+    for (const char* f : {"leftUp", "rightUp", "rightDown", "leftDown"})
+        add(std::string("gfx/gui/window/") + f + ".png", 32, 32, 0, Alpha::Any);
+    for (const char* f : {"up", "down"}) add(std::string("gfx/gui/window/") + f + ".png", 0, 32, 0, Alpha::Any);
+    for (const char* f : {"left", "right"}) add(std::string("gfx/gui/window/") + f + ".png", 32, 0, 0, Alpha::Any);
+    add("gfx/gui/window/middle.png", 0, 0, 0, Alpha::Any);
     return e;
 }
 
@@ -174,6 +222,70 @@ TEST(ArtPictures, TileKindsDifferInShapeNotOnlyInColour) {
             }
             EXPECT_LT(static_cast<double>(both) / either, 0.8) << kTileStems[i] << " vs " << kTileStems[j];
         }
+}
+
+TEST(ArtPictures, DayAndNightTreePiecesHaveTheSameShape) {
+    // The hit tests use whichever set is shown: an ornament must fit both.
+    for (int i = 1; i <= 5; ++i) {
+        SCOPED_TRACE(i);
+        plat::Pixmap night, day;
+        ASSERT_TRUE(decode("gfx/gui/treeScreen/choinka" + std::to_string(i) + ".png", night));
+        ASSERT_TRUE(decode("gfx/gui/treeScreen/choinka" + std::to_string(i) + "_d.png", day));
+        ASSERT_EQ(night.w, day.w);
+        ASSERT_EQ(night.h, day.h);
+        EXPECT_EQ(night.w % 2, 0) << "centred handle must fall on a whole pixel";
+        EXPECT_EQ(night.h % 2, 0);
+        int differ = 0;
+        for (std::size_t k = 0; k < night.rgba.size(); ++k)
+            differ += ((night.rgba[k] >> 24) > 128) != ((day.rgba[k] >> 24) > 128);
+        EXPECT_EQ(differ, 0);
+    }
+}
+
+namespace fs = std::filesystem;
+
+TEST(ArtPictures, EveryOrnamentIsTransparentAroundItsShapeAndEachShopCategoryIsStocked) {
+    std::map<std::string, int> perCategory;
+    for (const auto& entry : fs::recursive_directory_iterator(res("gfx/ornaments"))) {
+        if (entry.path().extension() != ".png") continue;
+        const std::string rel = fs::relative(entry.path(), res("")).generic_string();
+        SCOPED_TRACE(rel);
+        plat::Pixmap pm;
+        ASSERT_TRUE(decode(rel, pm));
+        // Pixel-exact hover tests: the border must be clear so neighbours can be picked.
+        for (int x = 0; x < pm.w; ++x) {
+            EXPECT_LT(alphaAt(pm, x, pm.h - 1), 200);
+        }
+        EXPECT_EQ(alphaAt(pm, 0, 0), 0);
+        EXPECT_EQ(alphaAt(pm, pm.w - 1, 0), 0);
+        if (rel.find("_glow") == std::string::npos) ++perCategory[entry.path().parent_path().filename().string()];
+    }
+    for (const char* cat : {"bombki", "ozdobki", "lampki", "lancuchy", "dekoracje"}) {
+        EXPECT_GE(perCategory[cat], 8) << cat;
+    }
+}
+
+TEST(ArtPictures, ButtonStripsHoldFourDistinctLooks) {
+    int checked = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(res("gfx/gui"))) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("btn_", 0) != 0 || entry.path().extension() != ".png") continue;
+        const std::string rel = fs::relative(entry.path(), res("")).generic_string();
+        SCOPED_TRACE(rel);
+        plat::Pixmap pm;
+        ASSERT_TRUE(decode(rel, pm));
+        ASSERT_EQ(pm.w % 4, 0);
+        const int cw = pm.w / 4;
+        for (int a = 0; a < 4; ++a)
+            for (int b = a + 1; b < 4; ++b) {
+                long diff = 0;
+                for (int y = 0; y < pm.h; ++y)
+                    for (int x = 0; x < cw; ++x) diff += pm.at(a * cw + x, y) != pm.at(b * cw + x, y);
+                EXPECT_GT(diff, cw * pm.h / 10) << "cells " << a << " and " << b << " look alike";
+            }
+        ++checked;
+    }
+    EXPECT_GE(checked, 30);
 }
 
 TEST(ArtPictures, BannerFitsTheScreenAtItsLargestScale) {

@@ -169,23 +169,23 @@ def star_tinted(col):
 
 def tile_ornament(fn, size=44, hook=True):
     """A hanging ornament drawn from a tile's vector source with a hanging thread."""
-    s, c = surface(size, size + 8)
+    s, c = surface(size + 4, size + 12)
     t = tiles.render64(fn, size)
-    c.set_source_surface(t, 0, 8)
+    c.set_source_surface(t, 2, 8)
     c.paint()
     if hook:
-        c.move_to(size / 2, 0.5)
-        c.line_to(size / 2, 12)
+        c.move_to(size / 2 + 2, 0.5)
+        c.line_to(size / 2 + 2, 12)
         c.set_line_width(1.2)
         src(c, hexc('c8a040'))
         c.stroke()
-        c.arc(size / 2, 2.5, 2, 0, 2 * math.pi)
+        c.arc(size / 2 + 2, 2.5, 2, 0, 2 * math.pi)
         c.stroke()
     return s
 
 
 def gingerbread():
-    s, c = surface(40, 50)
+    s, c = surface(40, 54)
     def body():
         c.arc(20, 11, 8, 0, 2 * math.pi)
         c.new_sub_path()
@@ -347,7 +347,7 @@ def link(kind, col):
         for i in range(14):
             a = i * math.pi / 7 + rng.uniform(-0.2, 0.2)
             c.move_to(7, 7)
-            c.line_to(7 + math.cos(a) * 6.5, 7 + math.sin(a) * 6.5)
+            c.line_to(7 + math.cos(a) * 5.6, 7 + math.sin(a) * 5.6)
             c.set_line_width(1.3)
             src(c, shade(col, rng.uniform(-0.3, 0.5)))
             c.stroke()
@@ -621,7 +621,7 @@ def build():
     for name, fn in (('candycane', tiles.candy), ('bell', tiles.bell), ('snowflake', tiles.snowflake),
                      ('holly', tiles.holly)):
         s = tile_ornament(fn)
-        _reg('ozdobki', O + 'ozdobki/%s.png' % name, s, (22, 1), 3, 'ornament')
+        _reg('ozdobki', O + 'ozdobki/%s.png' % name, s, (24, 1), 3, 'ornament')
     _reg('ozdobki', O + 'ozdobki/gingerbread.png', gingerbread(), (20, 4), 4, 'ornament')
     _reg('ozdobki', O + 'ozdobki/pinecone.png', pinecone(), (16, 2), 2, 'ornament')
     _reg('ozdobki', O + 'ozdobki/angel.png', angel(), (22, 4), 5, 'ornament')
