@@ -218,7 +218,7 @@ def blink_strip():
         c.clip()
         t = f / 6.0  # frames 0..6 are shown
         if f <= 6:
-            pos = -30 + t * 102  # diagonal sweep from top-left
+            pos = -6 + t * 54  # diagonal sweep from top-left to bottom-right
             g = linear(pos - 14, pos - 14, pos + 14, pos + 14,
                        [(0, (1, 1, 1, 0)), (0.5, (1, 1, 1, 0.95 * math.sin(math.pi * (0.15 + 0.85 * t)) + 0.05)),
                         (1, (1, 1, 1, 0))])
@@ -351,10 +351,10 @@ def _arrows(c, t, dirs, col):
     pulse = 0.5 + 0.5 * math.sin(t * 2 * math.pi)
     _glow_disc(c, 21, 21, 21, col, 0.4 + 0.3 * pulse)
     _orb(c, 21, 21, 9.5, col, shade(col, -0.7))
-    off = 2.0 + 3.0 * ((t * 2) % 1.0)
+    off = 1.0 + 2.5 * (0.5 - 0.5 * math.cos(t * 4 * math.pi))
     for ang in dirs:
         for lay, (w, colr) in enumerate(((2.6, shade(col, -0.75)), (0, None))):
-            _arrow(c, 21 + math.cos(ang) * (4 + off), 21 + math.sin(ang) * (4 + off), ang, 14, 5.2)
+            _arrow(c, 21 + math.cos(ang) * (4 + off), 21 + math.sin(ang) * (4 + off), ang, 11.5, 5.0)
             if colr is not None:
                 c.set_line_width(w)
                 src(c, colr)
