@@ -180,6 +180,28 @@ TEST_F(Effects, FlyTextReturnBegunMidFlightKeepsItsProgress) {
     EXPECT_EQ(ft->x2, 0.f);
 }
 
+TEST_F(Effects, FlyTextsFinishingDuringTheWalkLeaveTheOthersGoing) {
+    auto font = std::make_shared<RecordingFont>();
+    std::vector<std::shared_ptr<TFlyText>> texts;
+    for (int k = 0; k < 5; ++k) {
+        auto ft = createFlyText(U"x", font);
+        ft->start(0, 0, 10, 0, 5, 0, 0);
+        ft->per = 1.f;
+        ft->getBack(0);
+        if (k % 2 == 1) ft->per = 0.99f;  // these finish at the next update
+        texts.push_back(ft);
+    }
+    _updateFlyTexts();
+    EXPECT_EQ(flyTexts->count(), 3);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(flyTexts->contains(texts[k]), k % 2 == 0) << k;
+    for (int k : {0, 2, 4}) EXPECT_GT(texts[k]->per, 0.f);
+    font->calls.clear();
+    _drawFlyTexts();
+    EXPECT_EQ(font->calls.size(), 3u);
+    for (int k = 0; k < 40; ++k) _updateFlyTexts();
+    EXPECT_EQ(flyTexts->count(), 0);
+}
+
 TEST_F(Effects, FlyTextShedsSparksAlsoWhenParticlesAreOff) {
     draw_particles = 0;
     auto ft = createFlyText(U"C", std::make_shared<RecordingFont>());
