@@ -88,7 +88,8 @@ struct Decoder {
         if (ov_open_callbacks(&src, &vf, nullptr, 0, kMemCallbacks) != 0) return false;
         open = true;
         vorbis_info* vi = ov_info(&vf, -1);
-        if (!vi || vi->channels < 1 || vi->rate < 1) return false;
+        // A damaged header can claim any rate; outside these bounds resampling would blow up.
+        if (!vi || vi->channels < 1 || vi->rate < 1000 || vi->rate > 384000) return false;
         channels = vi->channels;
         rate = vi->rate;
         return true;
@@ -143,7 +144,9 @@ struct Voice {
             for (;;) {
                 long n = ov_read_float(&dec->vf, &pcm, kChunkFrames, &bs);
                 if (n > 0) {
-                    const int ch = dec->channels;
+                    // The channel count of the current link (chained files may change it).
+                    vorbis_info* vi = ov_info(&dec->vf, -1);
+                    const int ch = vi ? vi->channels : 1;
                     for (long i = 0; i < n; ++i) {
                         chunk[2 * i] = pcm[0][i];
                         chunk[2 * i + 1] = ch > 1 ? pcm[1][i] : pcm[0][i];
@@ -343,7 +346,9 @@ std::shared_ptr<Sound> decodeEffect(std::string bytes, const std::string& path) 
     if (!d.openOn(bytes)) return nullptr;
     std::vector<float> pcm;
     ogg_int64_t total = ov_pcm_total(&d.vf, -1);
-    if (total > 0) pcm.reserve(static_cast<std::size_t>(total) * 2);
+    // The header's length is only a hint: a damaged file may claim any size.
+    constexpr ogg_int64_t kReserveCap = ogg_int64_t{48000} * 60 * 10;
+    if (total > 0) pcm.reserve(static_cast<std::size_t>(std::min(total, kReserveCap)) * 2);
     float** ch = nullptr;
     int bs = 0;
     for (;;) {
@@ -374,7 +379,7 @@ std::shared_ptr<Sound> keepMusic(std::string bytes, const std::string& path) {
     Decoder d;
     if (!d.openOn(s->ogg)) return nullptr;
     ogg_int64_t total = ov_pcm_total(&d.vf, -1);
-    s->lengthMs = total > 0 ? static_cast<std::int64_t>(total) * 1000 / d.rate : 0;
+    s->lengthMs = total > 0 ? total / d.rate * 1000 + total % d.rate * 1000 / d.rate : 0;
     return s;
 }
 
