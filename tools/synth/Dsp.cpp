@@ -272,9 +272,9 @@ std::vector<float> renderNote(Instrument inst, double freq, double vel, double g
                         {2.52, 0.14, 0.35}, {3.0, 0.1, 0.25}, {4.07, 0.06, 0.15}},
                        rng, 0.001);
     case Instrument::Pizz:
-        return pluck(freq, vel * 0.9, 0.45, 0.35, std::min(1.0, 0.25 + gate), rng);
+        return pluck(freq, vel * 0.9, 0.45, 0.25, std::min(1.0, 0.25 + gate), rng);
     case Instrument::Harp:
-        return pluck(freq, vel * 0.9, 1.6, 0.55, std::min(2.2, gate + 1.2), rng);
+        return pluck(freq, vel * 0.9, 1.6, 0.35, std::min(2.2, gate + 1.2), rng);
     case Instrument::Pad:
         return pad(freq, vel, gate, rng);
     case Instrument::Bass:

@@ -50,15 +50,21 @@ void ping(Buf& b, double t0, double hz, double amp, double decay, const std::vec
 }
 
 // Noise through a band-pass whose centre moves from f0 to f1 (exponentially) under an envelope.
+// Two filters in a row keep the band narrow, so the movement is heard as a sweep.
 void sweptNoise(Buf& b, double t0, double len, double f0, double f1, double q, double amp,
                 const std::function<double(double)>& env, Rng& rng) {
-    Svf f;
+    Svf f, g;
     int at = samplesOf(t0), n = samplesOf(len);
     for (int i = 0; i < n && at + i < static_cast<int>(b.size()); ++i) {
         double u = static_cast<double>(i) / n;
-        if ((i & 15) == 0) f.set(f0 * std::pow(f1 / f0, u), q);
+        if ((i & 15) == 0) {
+            double fc = f0 * std::pow(f1 / f0, u);
+            f.set(fc, q);
+            g.set(fc, q);
+        }
         f.process(rng.bip());
-        b[at + i] += static_cast<float>(amp * env(u) * f.bp);
+        g.process(f.bp / q);
+        b[at + i] += static_cast<float>(amp * env(u) * g.bp / q);
     }
 }
 
@@ -227,15 +233,17 @@ Buf sweep(const EffectDef& e, Rng& rng) {
     double len = e.number("len", 0.32);
     Buf b(samplesOf(len), 0.0f);
     double f0 = e.number("from", 400), f1 = e.number("to", 5000);
-    auto env = [](double u) { return std::min(1.0, u / 0.08) * std::pow(1.0 - u, 1.5); };
-    sweptNoise(b, 0.0, len, f0, f1, 1.8, 1.0, env, rng);
+    // Swells in, peaks a third of the way through, fades as the air rushes past.
+    auto env = [](double u) { return u < 0.35 ? std::sin(kPi / 2 * u / 0.35) : std::pow((1.0 - u) / 0.65, 1.3); };
+    sweptNoise(b, 0.0, len, f0, f1, 2.2, 1.0, env, rng);
+    sweptNoise(b, 0.0, len, f0 * 1.5, f1 * 1.5, 1.2, 0.35, env, rng);
     // A tonal zing riding along with the air.
     double ph = 0;
     double z0 = std::min(f0, 3000.0) * 0.5, z1 = std::min(f1, 3000.0) * 0.5;
     for (std::size_t i = 0; i < b.size(); ++i) {
         double u = static_cast<double>(i) / b.size();
         ph += 2 * kPi * z0 * std::pow(z1 / z0, u) / kRate;
-        b[i] += static_cast<float>(0.12 * env(u) * (std::sin(ph) + 0.3 * std::sin(2 * ph)));
+        b[i] += static_cast<float>(0.1 * env(u) * (std::sin(ph) + 0.3 * std::sin(2 * ph)));
     }
     return b;
 }
@@ -273,6 +281,8 @@ Buf gobell(const EffectDef& e, Rng& rng) {
         addPartial(b, 0, static_cast<int>(b.size()), f * ratios[k], amps[k], 0.35 / (1 + 0.3 * k), rng.uni() * 2 * kPi,
                    0.0008);
     ping(b, 0.0, f * 2, 0.35, 0.12, {1.0, 2.76}, {1.0, 0.2}, rng);
+    // The clapper's strike: bright, inharmonic and gone in a few milliseconds.
+    ping(b, 0.0, f * 5.43, 0.25, 0.03, {1.0, 1.34, 1.81}, {1.0, 0.6, 0.35}, rng);
     return b;
 }
 
