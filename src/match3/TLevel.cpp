@@ -54,11 +54,6 @@ TLevel::TLevel() {
 
 TLevel::~TLevel() = default;
 
-TTile* TLevel::cell(int r, int c) const {
-    if (r < 0 || c < 0 || r >= fieldRows || c >= fieldCols) return nullptr;
-    return gameField[static_cast<std::size_t>(r * fieldCols + c)].get();
-}
-
 TTileRef TLevel::cellRef(int r, int c) const {
     if (r < 0 || c < 0 || r >= fieldRows || c >= fieldCols) return nullptr;
     return gameField[static_cast<std::size_t>(r * fieldCols + c)];
@@ -199,7 +194,7 @@ void TLevel::_updateTiles() {
             t->_updateScale();
             t->_updateClicked();
             t->_updateState();
-            if (t->state == U"DRAW" || t->state == U"DRAW-BACK" || t->state == U"DRAW-BACK-END") drawing = 1;
+            if (tileStateExactly(t->state, U"DRAW") || tileStateExactly(t->state, U"DRAW-BACK") || tileStateExactly(t->state, U"DRAW-BACK-END")) drawing = 1;
             if (!t->_flyingTile && t->td) t->_zajete = 1;
         }
     if (match3Host && match3Host->tutorialPanelShowing()) {
@@ -691,7 +686,7 @@ void TLevel::_shuffleTiles() {
     std::vector<TTile*> second = first;
     for (TTile* a : first) {
         TTile* b = wylosujTiles(second);
-        if (!b || b == a || a->state == U"CHANGE2" || b->state == U"CHANGE2") continue;
+        if (!b || b == a || tileStateExactly(a->state, U"CHANGE2") || tileStateExactly(b->state, U"CHANGE2")) continue;
         TTileDataRef ka = a->td, kb = b->td;
         a->changeMeTo2(kb);
         b->changeMeTo2(ka);
@@ -729,7 +724,7 @@ void TLevel::_updateShuffle() {
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             TTile* t = cell(r, c);
-            if (t && t->state == U"CHANGE2") return;
+            if (t && tileStateExactly(t->state, U"CHANGE2")) return;
         }
     _matchAll();
     shuffle = 0;

@@ -78,7 +78,10 @@ public:
     ~TLevel() override;
 
     // The cell at [r, c], or null outside the grid array or where no cell exists.
-    TTile* cell(int r, int c) const;
+    TTile* cell(int r, int c) const {
+        if (r < 0 || c < 0 || r >= fieldRows || c >= fieldCols) return nullptr;
+        return gameField[static_cast<std::size_t>(r * fieldCols + c)].get();
+    }
     TTileRef cellRef(int r, int c) const;
     void setCell(int r, int c, TTileRef t);
     bool inGrid(int r, int c) const { return r >= 0 && c >= 0 && r < rows && c < cols; }

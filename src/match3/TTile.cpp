@@ -35,15 +35,9 @@ inline void toward(float& v, float t, float step) {
     }
 }
 
-// States are stored upper case; a lower-case letter in a state set from outside still matches.
-bool stateIs(const UString& s, std::u32string_view lit) {
-    if (s.size() != lit.size()) return false;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        char32_t ch = s[i];
-        if (ch >= U'a' && ch <= U'z') ch -= 32;
-        if (ch != lit[i]) return false;
-    }
-    return true;
+template <std::size_t N>
+inline bool stateIs(const UString& s, const char32_t (&lit)[N]) {
+    return tileStateIs(s, lit);
 }
 
 TParticleList* pointsList() { return match3Host ? match3Host->pointsParticles.get() : nullptr; }
@@ -198,7 +192,10 @@ void TTile::_updateFrames() {
 void TTile::_updateState() {
     _updateFrames();
     if (!td && !onFly()) _zajete = 0;
-    if (stateIs(state, U"DESTROY"))
+    if (state.empty()) {
+        alpha = std::min(1.f, alpha + 0.02f * delta);
+        backAlpha = std::min(1.f, backAlpha + 0.02f * delta);
+    } else if (stateIs(state, U"DESTROY"))
         _update_STATE_Destroy();
     else if (stateIs(state, U"DRAW"))
         _update_STATE_Draw();
@@ -616,7 +613,7 @@ void TTile::_drawShadow(float wobble) {
     plat::setRotation(_isClicked ? static_cast<float>(static_cast<int>(wobble)) : 0.f);
     plat::setScale(s, s);
     const int f = static_cast<int>(frame);
-    if (state == U"CHANGE2") {
+    if (tileStateExactly(state, U"CHANGE2")) {
         td->drawShadow(x + 3.f, y + 2.f, size, f, alpha * (1.f - changingP));
         if (changingTo) changingTo->drawShadow(x + 3.f, y + 2.f, size, f, alpha * changingP);
     } else {
@@ -628,7 +625,7 @@ void TTile::_drawNormal() {
     plat::setAlpha(alpha);
     plat::setScale(s, s);
     const int f = static_cast<int>(frame);
-    if (state == U"CHANGE2") {
+    if (tileStateExactly(state, U"CHANGE2")) {
         plat::setAlpha(alpha * (1.f - changingP));
         td->draw(x, y + vy, size, f);
         if (changingTo) {
@@ -690,7 +687,7 @@ void TTile::draw() {
         Poswiata::draw(constX, constY, overR, overA);
         glow = true;
     }
-    if (state == U"DRAW" && now() < drawingTime) return;
+    if (tileStateExactly(state, U"DRAW") && now() < drawingTime) return;
     if (td) {
         if (_isClicked) {
             plat::setAlpha(alpha);
@@ -728,13 +725,13 @@ void TTile::_drawBackRozjasnienie() {
 }
 
 void TTile::_drawBack() {
-    if (state == U"DRAW" && now() < drawingTime) return;
+    if (tileStateExactly(state, U"DRAW") && now() < drawingTime) return;
     if (stateIs(state, U"DRAW-BACK") || stateIs(state, U"DRAW-BACK-END")) {
         _drawBack_end();
         return;
     }
     if (!available || !tileBack || tileBack->id == 0) return;
-    if (state == U"DESTROY" && matches != 0 && _lastTileBack) {
+    if (tileStateExactly(state, U"DESTROY") && matches != 0 && _lastTileBack) {
         plat::setAlpha(backAlpha);
         plat::setRotation(0.f);
         tileBack->draw(constX, constY, size, backS);

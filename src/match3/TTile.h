@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -11,6 +13,24 @@
 
 class TLevel;
 class TFlyingTile;
+
+// States are stored upper case and compared upper-cased: a state written in lower case from
+// outside still matches. The literal is upper case; its length is known at compile time.
+template <std::size_t N>
+inline bool tileStateIs(const UString& s, const char32_t (&lit)[N]) {
+    if (s.size() != N - 1) return false;
+    for (std::size_t i = 0; i + 1 < N; ++i) {
+        char32_t ch = s[i];
+        if (ch >= U'a' && ch <= U'z') ch -= 32;
+        if (ch != lit[i]) return false;
+    }
+    return true;
+}
+// The exact, case-sensitive test the rules make where a state must be "exactly" a value.
+template <std::size_t N>
+inline bool tileStateExactly(const UString& s, const char32_t (&lit)[N]) {
+    return s.size() == N - 1 && std::char_traits<char32_t>::compare(s.data(), lit, N - 1) == 0;
+}
 
 class TTile : public std::enable_shared_from_this<TTile> {
 public:
