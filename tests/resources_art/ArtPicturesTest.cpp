@@ -35,6 +35,15 @@ int alphaAt(const plat::Pixmap& pm, int x, int y) { return static_cast<int>(pm.a
 const std::vector<std::string> kTileStems = {"bauble", "star", "holly", "snowflake", "present", "bell", "candy"};
 const std::vector<int> kSizes = {64, 50, 42, 32};
 
+// A build configured without the resource folder has nothing to check.
+class ArtPictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::is_directory(res("gfx")))
+            GTEST_SKIP() << "no resource folder at " << QM_RESOURCES_DIR << " (configure with QM_RESOURCES=ON)";
+    }
+};
+
 std::vector<Expect> expectations() {
     std::vector<Expect> e;
     auto add = [&](const std::string& p, int w, int h, int frames, Alpha a) { e.push_back({p, w, h, frames, a}); };
@@ -123,7 +132,7 @@ std::vector<Expect> expectations() {
     return e;
 }
 
-TEST(ArtPictures, EveryPictureExistsDecodesAndHasItsSizeLayoutAndTransparency) {
+TEST_F(ArtPictures, EveryPictureExistsDecodesAndHasItsSizeLayoutAndTransparency) {
     for (const auto& x : expectations()) {
         SCOPED_TRACE(x.path);
         plat::Pixmap pm;
@@ -152,7 +161,7 @@ TEST(ArtPictures, EveryPictureExistsDecodesAndHasItsSizeLayoutAndTransparency) {
     }
 }
 
-TEST(ArtPictures, StripCellsAllHoldSomething) {
+TEST_F(ArtPictures, StripCellsAllHoldSomething) {
     // An empty cell would flash a blank tile while the strip animates.
     for (const char* p : {"gfx/bonus/bomb_42.png", "gfx/bonus/cross_42.png", "gfx/bonus/column_42.png",
                           "gfx/bonus/row_42.png", "gfx/bonus/vanish_42.png", "gfx/gui/mainGame/select.png"}) {
@@ -168,7 +177,7 @@ TEST(ArtPictures, StripCellsAllHoldSomething) {
     }
 }
 
-TEST(ArtPictures, FrameEdgesAreUniformAlongTheirLengthSoNeighboursJoin) {
+TEST_F(ArtPictures, FrameEdgesAreUniformAlongTheirLengthSoNeighboursJoin) {
     struct Edge { const char* path; bool vertical; };
     for (const Edge& e : {Edge{"gfx/board/frame_left.png", true}, Edge{"gfx/board/frame_right.png", true},
                           Edge{"gfx/board/frame_top.png", false}, Edge{"gfx/board/frame_bottom.png", false}}) {
@@ -185,7 +194,7 @@ TEST(ArtPictures, FrameEdgesAreUniformAlongTheirLengthSoNeighboursJoin) {
     }
 }
 
-TEST(ArtPictures, CornerPiecesContinueTheEdgesTheyMeet) {
+TEST_F(ArtPictures, CornerPiecesContinueTheEdgesTheyMeet) {
     // The left-up outer corner's right column meets the top edge's left column; its bottom row
     // meets the left edge's top row (both lie on the same band cross-section).
     plat::Pixmap corner, top, left;
@@ -203,7 +212,7 @@ TEST(ArtPictures, CornerPiecesContinueTheEdgesTheyMeet) {
     }
 }
 
-TEST(ArtPictures, TileKindsDifferInShapeNotOnlyInColour) {
+TEST_F(ArtPictures, TileKindsDifferInShapeNotOnlyInColour) {
     // Players who cannot tell the colours apart must still see different silhouettes at 42 px.
     std::vector<std::vector<bool>> masks;
     for (const auto& stem : kTileStems) {
@@ -224,7 +233,7 @@ TEST(ArtPictures, TileKindsDifferInShapeNotOnlyInColour) {
         }
 }
 
-TEST(ArtPictures, DayAndNightTreePiecesHaveTheSameShape) {
+TEST_F(ArtPictures, DayAndNightTreePiecesHaveTheSameShape) {
     // The hit tests use whichever set is shown: an ornament must fit both.
     for (int i = 1; i <= 5; ++i) {
         SCOPED_TRACE(i);
@@ -244,7 +253,7 @@ TEST(ArtPictures, DayAndNightTreePiecesHaveTheSameShape) {
 
 namespace fs = std::filesystem;
 
-TEST(ArtPictures, EveryOrnamentIsTransparentAroundItsShapeAndEachShopCategoryIsStocked) {
+TEST_F(ArtPictures, EveryOrnamentIsTransparentAroundItsShapeAndEachShopCategoryIsStocked) {
     std::map<std::string, int> perCategory;
     for (const auto& entry : fs::recursive_directory_iterator(res("gfx/ornaments"))) {
         if (entry.path().extension() != ".png") continue;
@@ -265,7 +274,7 @@ TEST(ArtPictures, EveryOrnamentIsTransparentAroundItsShapeAndEachShopCategoryIsS
     }
 }
 
-TEST(ArtPictures, ButtonStripsHoldFourDistinctLooks) {
+TEST_F(ArtPictures, ButtonStripsHoldFourDistinctLooks) {
     int checked = 0;
     for (const auto& entry : fs::recursive_directory_iterator(res("gfx/gui"))) {
         const std::string name = entry.path().filename().string();
@@ -288,7 +297,7 @@ TEST(ArtPictures, ButtonStripsHoldFourDistinctLooks) {
     EXPECT_GE(checked, 30);
 }
 
-TEST(ArtPictures, BannerFitsTheScreenAtItsLargestScale) {
+TEST_F(ArtPictures, BannerFitsTheScreenAtItsLargestScale) {
     plat::Pixmap pm;
     ASSERT_TRUE(decode("gfx/particles/eng_level_complited.png", pm));
     EXPECT_LE(pm.w * 3 / 2, 800);
