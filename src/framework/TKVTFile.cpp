@@ -465,14 +465,26 @@ float TKVTFile::getFloat(const UString& path, int n, int dump) {
 
 int TKVTFile::getInt(const UString& path, int n) { return plat::truncToInt(getFloat(path, n)); }
 
-int TKVTFile::itemsIn(const UString& groupPath) {
-    const TKVTGroup* g = &_grupa;
+namespace {
+const TKVTGroup* groupAt(const TKVTGroup& root, const UString& groupPath) {
+    const TKVTGroup* g = &root;
     for (const UString& name : rozbijTekst(groupPath, U"::")) {
         g = g->getGroup(name);
-        if (!g) return 0;
+        if (!g) return nullptr;
     }
-    const std::size_t n = g->_listaWpisow.size() + g->_listaGrup.size();
-    return n > static_cast<std::size_t>(INT32_MAX) ? INT32_MAX : static_cast<int>(n);
+    return g;
+}
+int sizeOf(std::size_t n) { return n > static_cast<std::size_t>(INT32_MAX) ? INT32_MAX : static_cast<int>(n); }
+}  // namespace
+
+int TKVTFile::entriesIn(const UString& groupPath) {
+    const TKVTGroup* g = groupAt(_grupa, groupPath);
+    return g ? sizeOf(g->_listaWpisow.size()) : 0;
+}
+
+int TKVTFile::groupsIn(const UString& groupPath) {
+    const TKVTGroup* g = groupAt(_grupa, groupPath);
+    return g ? sizeOf(g->_listaGrup.size()) : 0;
 }
 
 void TKVTFile::setString(const UString& path, const UString& text, int n) {

@@ -125,9 +125,10 @@ public:
 
     // getFloat truncated toward zero (saturating, NaN -> 0).
     int getInt(const UString& path, int n = 0);
-    // Entries plus sub-groups of the group at groupPath ("a::b"; "" is the root), 0 when it is
+    // Entries / sub-groups of the group at groupPath ("a::b"; "" is the root), 0 when it is
     // missing: the most items a count read from that group can really name.
-    int itemsIn(const UString& groupPath);
+    int entriesIn(const UString& groupPath);
+    int groupsIn(const UString& groupPath);
     // Parses text as if it had been read from a file (tests, fuzzers). Path fields unchanged.
     void loadFromText(const UString& text);
     // The text save writes (sub-groups of the root; root entries are never written).

@@ -177,7 +177,7 @@ void _loadProfileLevels(TKVTFile& f, TProfile& p) {
 
 void _loadProfileTree(TKVTFile& f, TProfile& p) {
     p.all.clear();
-    const int n = std::min(kvtCount(f.getFloat(U"Profile::choinka::i"), PROFILE_MAX_ITEMS), f.itemsIn(U"Profile::choinka"));
+    const int n = std::min(kvtCount(f.getFloat(U"Profile::choinka::i"), PROFILE_MAX_ITEMS), f.entriesIn(U"Profile::choinka"));
     for (int w = 1; w <= n; ++w) {
         const UString key = U"Profile::choinka::elm" + plat::intToText(w);
         auto o = std::make_shared<TChoinkaItem>();

@@ -65,7 +65,7 @@ void TProfileManager::loadProfiles() {
     if (plat::fileType(mainFile) == plat::FILETYPE_NONE) save();
     TKVTFile f = loadKVTFile(mainFile);
     const UString active = kvtUpper(f.getString(U"Profiles::ActProfile"));
-    const int n = std::min(kvtCount(f.getFloat(U"Profiles::i"), PROFILE_MAX_ITEMS), f.itemsIn(U"Profiles"));
+    const int n = std::min(kvtCount(f.getFloat(U"Profiles::i"), PROFILE_MAX_ITEMS), f.entriesIn(U"Profiles"));
     profiles.clear();
     for (int k = 1; k <= n; ++k) {
         const UString key = U"Profiles::profile" + plat::intToText(k);

@@ -19,7 +19,7 @@ void TLevelManager::_setupQuestSets() {
     TKVTFile f = loadKVTFile(bDir + QUEST_SETS_FILE);
     zestawyQuest.clear();
     // A count past the groups present would only add empty sets.
-    const int count = std::min(kvtCount(f.getFloat(U"zestawy::I")), f.itemsIn(U"zestawy"));
+    const int count = std::min(kvtCount(f.getFloat(U"zestawy::I")), f.groupsIn(U"zestawy"));
     for (int n = 1; n <= count; ++n) {
         const UString key = U"zestawy::zestaw" + plat::intToText(n);
         auto z = std::make_shared<TZestaw>();
@@ -33,7 +33,7 @@ void TLevelManager::_setupQuestSets() {
 void TLevelManager::_setupSetLevels(TZestaw& zestaw) {
     TKVTFile f = loadKVTFile(bDir + zestaw.url);
     zestaw.levels.clear();
-    const int count = std::min(kvtCount(f.getFloat(U"levels::i")), f.itemsIn(U"levels"));
+    const int count = std::min(kvtCount(f.getFloat(U"levels::i")), f.groupsIn(U"levels"));
     for (int n = 1; n <= count; ++n) {
         const UString key = U"levels::lvl" + plat::intToText(n);
         auto d = std::make_shared<TLevelData>();
