@@ -78,7 +78,8 @@ Buf tick(const EffectDef& e, Rng& rng) {
     addPartial(b, 0, static_cast<int>(b.size()), f * 0.5, 0.35, 0.018, 0, 0.001);
     OnePole lp;
     lp.set(5000);
-    for (int i = 0; i < samplesOf(0.004); ++i) b[i] += static_cast<float>(0.3 * lp.process(rng.bip()) * (1.0 - i / 176.0));
+    const int knock = samplesOf(0.004);
+    for (int i = 0; i < knock; ++i) b[i] += static_cast<float>(0.3 * lp.process(rng.bip()) * (1.0 - double(i) / knock));
     return b;
 }
 
@@ -94,15 +95,16 @@ Buf put(const EffectDef& e, Rng& rng) {
     Buf b(samplesOf(e.number("len", 0.22)), 0.0f);
     double f = e.number("thud", 170);
     double ph = 0;
-    for (int i = 0; i < samplesOf(0.12); ++i) {
+    for (std::size_t i = 0; i < b.size(); ++i) {
         double t = static_cast<double>(i) / kRate;
         ph += 2 * kPi * f * (1.0 + 0.6 * std::exp(-t / 0.012)) / kRate;
         b[i] += static_cast<float>(std::sin(ph) * std::exp(-t / 0.035) * std::min(1.0, t / 0.001));
     }
     OnePole lp;
     lp.set(600);
-    for (int i = 0; i < samplesOf(0.03); ++i)
-        b[i] += static_cast<float>(0.5 * lp.process(rng.bip()) * std::exp(-i / (0.008 * kRate)));
+    const int thump = samplesOf(0.03);
+    for (int i = 0; i < thump; ++i)
+        b[i] += static_cast<float>(0.5 * lp.process(rng.bip()) * std::exp(-i / (0.008 * kRate)) * (1.0 - double(i) / thump));
     double bell = midiToHz(e.number("bell", 81));
     ping(b, 0.012, bell, 0.3, 0.12, {1.0, 2.0, 4.17}, {1.0, 0.3, 0.15}, rng);
     return b;
@@ -112,9 +114,10 @@ Buf crack(const EffectDef& e, Rng& rng) {
     Buf b(samplesOf(e.number("len", 0.32)), 0.0f);
     Svf hp;
     hp.set(2500, 0.7);
-    for (int i = 0; i < samplesOf(0.012); ++i) {
+    const int burst = samplesOf(0.012);
+    for (int i = 0; i < burst; ++i) {
         hp.process(rng.bip());
-        b[i] += static_cast<float>(0.6 * hp.hp * std::exp(-i / (0.004 * kRate)));
+        b[i] += static_cast<float>(0.6 * hp.hp * std::exp(-i / (0.004 * kRate)) * (1.0 - double(i) / burst));
     }
     // Crackle: short band-passed bursts, densest at the start.
     for (int k = 0; k < 14; ++k) {
@@ -146,9 +149,10 @@ Buf clink(const EffectDef& e, Rng& rng) {
         Svf hp;
         hp.set(6000, 0.7);
         int at = samplesOf(t);
-        for (int i = 0; i < samplesOf(0.003) && at + i < static_cast<int>(b.size()); ++i) {
+        const int tick = samplesOf(0.003);
+        for (int i = 0; i < tick && at + i < static_cast<int>(b.size()); ++i) {
             hp.process(rng.bip());
-            b[at + i] += static_cast<float>(0.4 * amp * hp.hp);
+            b[at + i] += static_cast<float>(0.4 * amp * hp.hp * (1.0 - double(i) / tick));
         }
     }
     return b;
@@ -219,8 +223,9 @@ Buf boom(const EffectDef& e, Rng& rng) {
     }
     OnePole lp;
     lp.set(450);
-    for (int i = 0; i < samplesOf(0.12); ++i)
-        b[i] += static_cast<float>(1.6 * lp.process(rng.bip()) * std::exp(-i / (0.035 * kRate)));
+    const int blast = samplesOf(0.12);
+    for (int i = 0; i < blast; ++i)
+        b[i] += static_cast<float>(1.6 * lp.process(rng.bip()) * std::exp(-i / (0.035 * kRate)) * (1.0 - double(i) / blast));
     // Sparkle thrown out by the blast.
     int sparks = static_cast<int>(e.number("sparks", 7));
     for (int k = 0; k < sparks; ++k)
