@@ -141,12 +141,12 @@ void TParticle::setup() {
     };
     const UString dir = bDir + U"gfx/particles/";
     for (const auto& f : files) img[static_cast<std::size_t>(f.index)] = plat::loadPicture(dir + f.file, f.flags);
-    for (int k = 1; k <= 9; ++k) {
+    for (int k = 1; k <= 9; ++k)
         img[static_cast<std::size_t>(21 + k)] =
             plat::loadPicture(dir + U"plate_purple_" + plat::intToText(k) + U".png", Filtered | Mipmapped);
+    for (int k = 1; k <= 9; ++k)
         img[static_cast<std::size_t>(30 + k)] =
             plat::loadPicture(dir + U"plate_gold_" + plat::intToText(k) + U".png", Filtered | Mipmapped);
-    }
     for (auto& p : img)
         if (p) plat::midHandle(p);
 }
