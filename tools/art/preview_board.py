@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws a mock board from the built pictures with the game's frame and icicle rules, to check
-that pieces join on the 42-px grid: preview_board.py RESOURCES_DIR OUT.png"""
+that pieces join on the 42-px grid: preview_board.py RESOURCES_DIR OUT.png [BACKGROUND]"""
 import os
 import sys
 
@@ -22,15 +22,15 @@ LAYOUT = [
 ]
 
 
-def main(res, out):
+def main(res, out, background='gfx/backgrounds/village.jpg'):
     def pic(rel):
         return cairo.ImageSurface.create_from_png(os.path.join(res, rel))
     rows, cols = len(LAYOUT), len(LAYOUT[0])
     W, H = 800, 600
     s = cairo.ImageSurface(cairo.FORMAT_ARGB32, W, H)
     c = cairo.Context(s)
-    bgp = os.path.join(res, 'gfx/backgrounds/preview.png')
-    c.set_source_rgb(0.15, 0.22, 0.4)
+    from contact_sheet import load
+    c.set_source_surface(load(os.path.join(res, background)), 0, 0)
     c.paint()
     top = 340 - 21 * rows - 21
     left = 400 - 21 * cols
@@ -99,8 +99,11 @@ def main(res, out):
                     draw(pic('gfx/tiles/chain1_42.png'), x, y)
                 if (r * cc) % 11 == 7:
                     draw(pic('gfx/tiles/chain2_42.png'), x, y)
+    top = pic('gfx/gui/mainGame/top.png')
+    c.set_source_surface(top, 0, 0)
+    c.paint()
     s.write_to_png(out)
 
 
 if __name__ == '__main__':
-    main(sys.argv[1], sys.argv[2])
+    main(*sys.argv[1:])
