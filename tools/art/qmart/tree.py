@@ -513,27 +513,31 @@ def santa():
     c.fill()
     # trail of sparkles behind
     for i in range(6):
-        c.arc(6 - i * 0, 60 - i * 4, 1.5 + i * 0.1, 0, 2 * math.pi)
-        src(c, (1, 1, 0.8, 0.8 - i * 0.1))
+        x, y = 12 - i * 1.8, 46 + i * 5
+        c.arc(x, y, 3.2 - i * 0.4, 0, 2 * math.pi)
+        c.set_source(radial(x, y, 3.2 - i * 0.4, [(0, (1, 1, 0.9, 0.95 - i * 0.12)), (1, (1, 0.9, 0.5, 0))]))
         c.fill()
     return soft_shadow(s, 1.5, 0, 1, 0.35)
 
 
 def sign(kind):
     s, c = surface(48, 48)
+    c.arc(24, 24, 20, 0, 2 * math.pi)
+    src(c, (1, 1, 1, 0.75))
+    c.fill()
     if kind == 0:
         c.arc(24, 27, 9, 0, 2 * math.pi)
-        c.set_source(lit_radial(24, 27, 9, hexc('8a94a8'), 0.5, -0.4))
+        c.set_source(lit_radial(24, 27, 9, hexc('3a4458'), 0.5, -0.4))
         c.fill()
         c.rectangle(21, 15, 6, 4)
         src(c, hexc('5a6474'))
         c.fill()
     else:
         rounded_rect(c, 14, 18, 20, 16, 2)
-        src(c, hexc('8a94a8'))
+        src(c, hexc('3a4458'))
         c.fill()
         c.rectangle(22, 18, 4, 16)
-        src(c, hexc('5a6474'))
+        src(c, hexc('8a94a8'))
         c.fill()
     c.arc(24, 24, 20, 0, 2 * math.pi)
     c.set_line_width(6)
