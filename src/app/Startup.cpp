@@ -6,8 +6,20 @@
 #include "framework/Letterbox.h"
 #include "framework/TDeltaTime.h"
 #include "framework/TEkran.h"
+#include "framework/TFlyText.h"
 #include "framework/TGlobalSnd.h"
+#include "framework/TLoadingScreen.h"
 #include "framework/TMouse.h"
+#include "framework/TOptions.h"
+#include "framework/TParticle.h"
+#include "framework/TProfileManager.h"
+#include "framework/TSnow.h"
+#include "framework/TZBuffer.h"
+#include "gui/TGui.h"
+#include "gui/TTheme.h"
+#include "match3/TFlyingTile.h"
+#include "match3/TLevelManager.h"
+#include "match3/TTileData.h"
 #include "platform/Clock.h"
 #include "platform/Draw.h"
 #include "platform/Files.h"
@@ -22,17 +34,47 @@ bool g_started = false;
 }
 
 void createGlobals() {
+    // 1. Module state and class-level globals.
     resetLetterbox();
     Control::_Where = U"";
     Control::GAME_TYPE = U"QUEST";
+    TProfileManager::path.clear();
+    TProfileManager::mainFile.clear();
+    // 2. The resource folder.
     bDir = GetBundleResourceURL(U"", U"");
+    // Resources the layout and theme readers name relative to the working folder are found
+    // inside the bundle.
+    if (!bDir.empty()) plat::changeDir(bDir);
+    // 3. Themes, frame timer, the reload key.
+    PLX_ThemesList.clear();
     deltaTime = TDeltaTime::Create(60);
+    WENO_RELOAD = 1;
+    // 4. Screens and managers, in their fixed order.
+    levelManager = std::make_unique<TLevelManager>();
+    profileManager = std::make_unique<TProfileManager>();
     globalSnd = std::make_unique<TGlobalSnd>();
+    options = std::make_unique<TOptions>();
+    loading = std::make_unique<TLoadingScreen>();
+    zBuffer = std::make_unique<TZBuffer>();
     mouse = std::make_unique<TMouse>();
+    // 5. The probe picture of the pixel-exact hit tests (no message when missing).
     pixel = plat::loadPicture(bDir + U"gfx/pixel.png");
+    // 6. Game data registries, title, folder name, effect and flight lists.
+    tilesData = std::make_unique<plat::ObjList<TTileData>>();
+    tilesBacks = std::make_unique<plat::ObjList<TTileBack>>();
+    ramki = {};
     plat::setTitle(U"The Quillmere");
     myFolderName = U"Quillmere";
+    particlesList = std::make_unique<TParticleList>();
+    emittersList = std::make_unique<TParticleList>();
+    flyingTiles = std::make_unique<plat::ObjList<TFlyingTile>>();
+    listaBonusow = std::make_unique<plat::ObjList<TTileData>>();
+    flyTexts = std::make_unique<TFlyTextList>();
+    snowFlakes = std::make_unique<TSnowList>();
+    sople = {};
+    // 7. The launcher marker.
     isLauncherAvailable = plat::fileType(GetBundleResourceURL(U"", U"") + U"data/launcher.txt");
+    // 8. The desktop size, before any window exists.
     _START_DESCTOP_WIDTH = plat::desktopWidth();
     _START_DESCTOP_HEIGHT = plat::desktopHeight();
 }
@@ -40,12 +82,26 @@ void createGlobals() {
 void init() {
     plat::seedRnd(static_cast<std::uint64_t>(plat::millisecs()));
     GetDataFolders();
-    // Until the settings are built, open the default full-screen mode.
-    plat::graphics(_START_DESCTOP_WIDTH, _START_DESCTOP_HEIGHT, 0, 60);
-    SetAspectResolution(3, 800, 600);
+    TProfileManager::setPaths();
+    options->loadOptions();
+    options->openScreen();
+    loading->PART1();
+    loading->PART2();
+    loading->PART3();
+    loading->PART4();
+    loading->PART5();
+    loading->PART6();
+    loading->PART7();
 }
 
-void saveProfilesAndSettings() { plat::showPointer(); }
+void saveProfilesAndSettings() {
+    // Without a home folder nothing is written.
+    if (userDataWritable()) {
+        if (profileManager) profileManager->save();
+        if (options) options->saveOptions();
+    }
+    plat::showPointer();
+}
 
 void mainProgram() {
     if (g_started) return;  // a second entry does nothing

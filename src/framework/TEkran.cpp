@@ -6,6 +6,7 @@
 #include "framework/TDeltaTime.h"
 #include "framework/TGlobalSnd.h"
 #include "framework/TMouse.h"
+#include "framework/TOptions.h"
 #include "gui/TGui.h"
 #include "gui/TGuiObject.h"
 #include "platform/Draw.h"
@@ -80,7 +81,6 @@ void _updateSystem() {
     if (globalSnd) globalSnd->update();
     // F4 is read only while left Alt is down, so a lone F4 stays pending.
     if ((plat::keyDown(plat::VK::LAlt) && plat::keyHit(plat::VK::F4)) || plat::appTerminate()) saveAndEnd();
-    if (plat::keyDown(plat::VK::LSys) && plat::keyHit('F')) {
-    }
+    if (plat::keyDown(plat::VK::LSys) && plat::keyHit('F') && options) options->switchScreen();
     if (plat::keyDown(plat::VK::LSys) && plat::keyHit('Q')) saveAndEnd();
 }

@@ -27,10 +27,17 @@ run_case() {
       [ -n "$wid" ] && break
     done
     [ -n "$wid" ] || { echo "no window titled The Quillmere"; kill $pid; exit 1; }
-    sleep 0.5
+    # The quit keys work once loading has finished and the place loop runs; the data folder is
+    # printed at that moment.
+    for i in $(seq 1 300); do [ -s "$HOME/out.txt" ] && break; sleep 0.1; done
+    [ -s "$HOME/out.txt" ] || { echo "loading did not finish"; kill $pid; exit 1; }
+    sleep 0.3
     geo=$(xdotool getwindowgeometry "$wid" | sed -n "s/.*Geometry: //p")
     [ "$geo" = "$want" ] || { echo "window is $geo, expected $want"; kill $pid; exit 1; }
-    xdotool key --window "$wid" alt+F4
+    # No window manager runs under Xvfb: give the window the pointer and the keyboard focus.
+    xdotool mousemove --window "$wid" 20 20 windowfocus "$wid" 2>/dev/null
+    # Alt is held across frames as a player holds it; F4 is hit meanwhile.
+    xdotool keydown Alt_L; sleep 0.15; xdotool key F4; sleep 0.3; xdotool keyup Alt_L
     for i in $(seq 1 50); do sleep 0.1; kill -0 $pid 2>/dev/null || break; done
     if kill -0 $pid 2>/dev/null; then echo "Alt+F4 did not end the program"; kill -9 $pid; exit 1; fi
     wait $pid; rc=$?
@@ -40,6 +47,9 @@ run_case() {
   local printed
   printed=$(grep -c -x -F "$docs" "$HOME/out.txt")
   [ "$printed" = "1" ] || { echo "FAIL: the data folder was printed $printed times"; fail=1; }
+  # The save sequence ran: the profile list and the settings are on disk.
+  [ -f "$docs/Profiles/profiles.dat" ] || { echo "FAIL: no profiles.dat after quitting"; fail=1; }
+  grep -q "fullScreen = ${full:-1}" "$docs/Data/settings.dat" || { echo "FAIL: settings.dat not kept"; fail=1; }
   echo "ok: screen $screen fullScreen '${full:-default}' -> $want"
 }
 
