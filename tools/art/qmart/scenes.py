@@ -210,8 +210,11 @@ def forest():
     rng = random.Random(103)
     s, c = surface(W, H)
     sky(c, [(0, hexc('2a2a6a')), (0.5, hexc('a05a8a')), (0.8, hexc('f29a5a')), (1, hexc('ffc07a'))], 200)
-    c.arc(200, 190, 40, 0, 2 * math.pi)
-    c.set_source(radial(200, 190, 90, [(0, (1, 0.9, 0.6, 0.8)), (1, (1, 0.6, 0.4, 0))]))
+    c.arc(200, 165, 110, 0, 2 * math.pi)
+    c.set_source(radial(200, 165, 110, [(0, (1, 0.92, 0.65, 0.85)), (0.25, (1, 0.8, 0.5, 0.45)), (1, (1, 0.6, 0.4, 0))]))
+    c.fill()
+    c.arc(200, 165, 22, 0, 2 * math.pi)
+    src(c, (1, 0.95, 0.8, 0.95))
     c.fill()
     layers = [(hexc('8a5a8a'), 175, 22, 34), (hexc('5e3e6e'), 195, 30, 48), (hexc('3a2a52'), 222, 40, 62)]
     for col, base, hmin, hmax in layers:
@@ -294,15 +297,20 @@ def workshop():
                 src(c, hexc('f0c8a0'))
                 c.fill()
                 x += 18
-            else:  # rocking horse-ish arc
-                c.arc(x + 14, sy - 2, 14, math.pi, 2 * math.pi)
-                c.set_line_width(3)
-                src(c, col)
-                c.stroke()
-                c.rectangle(x + 6, sy - 20, 16, 9)
+            else:  # spinning top
+                c.move_to(x + 12, sy)
+                c.line_to(x, sy - 14)
+                c.curve_to(x + 4, sy - 22, x + 20, sy - 22, x + 24, sy - 14)
+                c.close_path()
                 src(c, col)
                 c.fill()
-                x += 34
+                c.rectangle(x + 2, sy - 16, 20, 3)
+                src(c, shade(col, 0.45))
+                c.fill()
+                c.rectangle(x + 11, sy - 26, 2, 6)
+                src(c, hexc('4a2a12'))
+                c.fill()
+                x += 30
     # workbench
     c.rectangle(0, 250, W, 50)
     src(c, hexc('5a3216'))
