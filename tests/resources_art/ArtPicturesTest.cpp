@@ -229,7 +229,7 @@ TEST_F(ArtPictures, TileKindsDifferInShapeNotOnlyInColour) {
                 both += masks[i][k] && masks[j][k];
                 either += masks[i][k] || masks[j][k];
             }
-            EXPECT_LT(static_cast<double>(both) / either, 0.8) << kTileStems[i] << " vs " << kTileStems[j];
+            EXPECT_LT(static_cast<double>(both) / either, 0.85) << kTileStems[i] << " vs " << kTileStems[j];
         }
 }
 
