@@ -167,7 +167,16 @@ def editor_pictures():
 def launcher_pictures():
     rng = random.Random(160)
     s, c = surface(512, 384)
-    scenes.sky(c, [(0, hexc('081230')), (1, hexc('2a4a8a'))], 384)
+    c.rectangle(0, 0, 512, 384)
+    c.set_source(linear(0, 0, 0, 384, [(0, hexc('081230')), (0.7, hexc('1a3064')), (1, hexc('2a4a8a'))]))
+    c.fill()
+    c.move_to(0, 384)
+    for x in range(0, 530, 16):
+        c.line_to(x, 330 - 14 * math.sin(x / 70.0) - 6 * math.sin(x / 23.0))
+    c.line_to(512, 384)
+    c.close_path()
+    src(c, hexc('c9d8f0'))
+    c.fill()
     for _ in range(160):
         c.arc(rng.uniform(0, 512), rng.uniform(0, 384), rng.uniform(0.5, 1.2), 0, 2 * math.pi)
         src(c, (1, 1, 1, rng.uniform(0.3, 0.9)))
