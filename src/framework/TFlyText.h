@@ -12,17 +12,17 @@ class TBMFont;
 
 class TFlyText {
 public:
-    float r = 0.f, a = 0.f, s = 0.f;  // not used
-    float x = 0.f, y = 0.f;           // current position
-    float x1 = 0.f, y1 = 0.f;         // start of the current flight
-    float x2 = 0.f, y2 = 0.f;         // end of the current flight
-    float mx = 0.f, my = 0.f;         // control point
+    float r = 0.f, a = 0.f, s = 0.f;                   // not used
+    float x = 0.f, y = 0.f;                            // current position
+    float x1 = 0.f, y1 = 0.f;                          // start of the current flight
+    float x2 = 0.f, y2 = 0.f;                          // end of the current flight
+    float mx = 0.f, my = 0.f;                          // control point
     float px1 = 0.f, py1 = 0.f, px2 = 0.f, py2 = 0.f;  // the outward flight, kept for the return
-    float per = 0.f;                  // progress along the current flight
-    std::shared_ptr<TRGB> _rgb;       // none: white
-    UString state;  // "", "START", "END", "BACK"
-    UString q;      // the text
-    int time = 0;   // clock time at which the current flight starts
+    float per = 0.f;                                   // progress along the current flight
+    std::shared_ptr<TRGB> _rgb;                        // none: white
+    UString state;                                     // "", "START", "END", "BACK"
+    UString q;                                         // the text
+    int time = 0;                                      // clock time at which the current flight starts
     std::shared_ptr<TBMFont> font;
 
     virtual ~TFlyText() = default;

@@ -42,8 +42,8 @@ class TGlobalSnd : public TEkran {
 public:
     std::unique_ptr<plat::ObjList<TMusicData>> musics;  // empty list at construction
     std::unique_ptr<plat::ObjList<TSoundData>> sounds;  // made by _setupSounds
-    plat::Channel newMusicCHN = 0;  // the current track, fading in
-    plat::Channel oldMusicCHN = 0;  // the previous track, fading out
+    plat::Channel newMusicCHN = 0;                      // the current track, fading in
+    plat::Channel oldMusicCHN = 0;                      // the previous track, fading out
     std::shared_ptr<TMusicData> oldMusicData;
     std::shared_ptr<TMusicData> newMusicData;
     float newPer = 0.f;    // fade factor of the new channel, 0..1

@@ -11,9 +11,9 @@
 class TLoadingScreen : public TEkran {
 public:
     plat::PictureRef back;
-    plat::PictureRef loadTxt;  // loaded, never drawn
+    plat::PictureRef loadTxt;             // loaded, never drawn
     std::array<plat::PictureRef, 2> dot;  // [0] pending (sets the spacing only), [1] done
-    int p = 0;                 // steps done
+    int p = 0;                            // steps done
     int maxProgress = 7;
 
     // Loads the four pictures (a missing one is reported and left out).

@@ -58,9 +58,7 @@ void alphaStep(TParticle& p, int now) {
     }
 }
 
-bool finished(const TParticle& p) {
-    return (p.a == 0.f && p.da == 0.f) || (p.ds == 0.f && p.s == 0.f);
-}
+bool finished(const TParticle& p) { return (p.a == 0.f && p.da == 0.f) || (p.ds == 0.f && p.s == 0.f); }
 
 // The plain update; the gravity kind changes its vertical speed between scale and clamping.
 void plainUpdate(TParticle& p, const float* ayAd) {
@@ -140,7 +138,8 @@ void TParticle::setup() {
         {21, U"oczko.png", Filtered | Mipmapped},
     };
     const UString dir = bDir + U"gfx/particles/";
-    for (const auto& f : files) img[static_cast<std::size_t>(f.index)] = plat::loadPicture(dir + f.file, f.flags);
+    for (const auto& f : files)
+        img[static_cast<std::size_t>(f.index)] = plat::loadPicture(dir + f.file, f.flags);
     for (int k = 1; k <= 9; ++k)
         img[static_cast<std::size_t>(21 + k)] =
             plat::loadPicture(dir + U"plate_purple_" + plat::intToText(k) + U".png", Filtered | Mipmapped);
@@ -248,7 +247,8 @@ void loadParticles() { TParticle::setup(); }
 
 void _updateParticles(TParticleList* list) {
     if (!draw_particles) return;
-    if (TParticleList* l = orGlobal(list)) l->forEach([](const std::shared_ptr<TParticle>& p) { p->update(); });
+    if (TParticleList* l = orGlobal(list))
+        l->forEach([](const std::shared_ptr<TParticle>& p) { p->update(); });
 }
 
 void _drawParticles(TParticleList* list) {

@@ -32,13 +32,13 @@ public:
     float ay = 0.f;
     float r = 0.f;  // rotation in degrees
     float rSpeed = 0.f;
-    int n = 0;                  // index into img
-    std::shared_ptr<TRGB> rgb;  // none: white
-    int opoznienie = 0;         // clock time before which alpha does not move (the hold)
-    int b = 3;                  // blend: 3 alpha, 4 light (additive)
-    int fadeInAndOut = 1;       // 1: once alpha has risen to its target it holds, then fades to 0
-    float afSpeed = 0.f;        // alpha step of the fade-out; 0 keeps aSpeed
-    int startTime = 0;          // clock time before which the particle is neither updated nor drawn
+    int n = 0;                         // index into img
+    std::shared_ptr<TRGB> rgb;         // none: white
+    int opoznienie = 0;                // clock time before which alpha does not move (the hold)
+    int b = 3;                         // blend: 3 alpha, 4 light (additive)
+    int fadeInAndOut = 1;              // 1: once alpha has risen to its target it holds, then fades to 0
+    float afSpeed = 0.f;               // alpha step of the fade-out; 0 keeps aSpeed
+    int startTime = 0;                 // clock time before which the particle is neither updated nor drawn
     TParticleList* list = nullptr;     // the list holding the particle (not owned)
     int opoznienieFadeInAndOut = 800;  // hold in ms between fade-in and fade-out
 
@@ -74,7 +74,7 @@ public:
 // Flies along a quadratic curve and sheds sparks into particlesList.
 class TCurveParticle : public TParticle {
 public:
-    float per = 0.f;  // progress 0..1
+    float per = 0.f;           // progress 0..1
     float x1 = 0.f, y1 = 0.f;  // start
     float x2 = 0.f, y2 = 0.f;  // end
     float mx = 0.f, my = 0.f;  // control point
@@ -123,16 +123,15 @@ void _updateEmitters(TParticleList* list = nullptr);  // null: emittersList
 // Creators. Each returns the particle it made; while draw_particles is 0 that particle keeps
 // its construction values and is in no list. A null list means particlesList; startTime is
 // now + delay.
-std::shared_ptr<TParticle> createLightParticle(int n, int x, int y, int delay,
-                                               std::shared_ptr<TRGB> colour, int blend,
-                                               TParticleList* list = nullptr);
-std::shared_ptr<TParticle> createLightParticleDirected(int n, int x, int y, int delay, float ax,
-                                                       float ay, std::shared_ptr<TRGB> colour,
-                                                       int blend, TParticleList* list = nullptr);
+std::shared_ptr<TParticle> createLightParticle(int n, int x, int y, int delay, std::shared_ptr<TRGB> colour,
+                                               int blend, TParticleList* list = nullptr);
+std::shared_ptr<TParticle> createLightParticleDirected(int n, int x, int y, int delay, float ax, float ay,
+                                                       std::shared_ptr<TRGB> colour, int blend,
+                                                       TParticleList* list = nullptr);
 // A star from (x, y) up to the star counter at (400, 10).
 std::shared_ptr<TParticle> createStarParticleCash(int x, int y, TParticleList* list, int delay);
 std::shared_ptr<TParticle> createTextParticle(int n, int x, int y, int delay);
 std::shared_ptr<TTextParticle> createTextParticle2(int n, int x, int y, int delay, float scale);
 std::shared_ptr<TParticle> createSantaParticle(int x, int y, TParticleList* list = nullptr);
-std::shared_ptr<TParticle> createSummaryParticle(int x, int y, int delay, TParticleList* list,
-                                                 int spreadX, int spreadY);
+std::shared_ptr<TParticle> createSummaryParticle(int x, int y, int delay, TParticleList* list, int spreadX,
+                                                 int spreadY);

@@ -16,16 +16,16 @@ public:
     int n = 1;  // index into img (every flake keeps 1)
     float x = 0.f;
     float y = 0.f;
-    float xX = 0.f;  // centre line of the sideways sway
-    float ax = 0.f;  // not used
-    float a = 0.f;   // alpha
+    float xX = 0.f;      // centre line of the sideways sway
+    float ax = 0.f;      // not used
+    float a = 0.f;       // alpha
     float koniec = 0.f;  // end height: the flake ends when y reaches it
     float z = 0.f;       // depth, 25 (near) to 130 (far)
     float sx = 0.f;
     float sy = 0.f;
-    float lax = 0.f;    // sway strength, random in [-2, 2]
-    float sinP = 0.f;   // sway phase in degrees
-    float dSinP = 0.f;  // not used
+    float lax = 0.f;     // sway strength, random in [-2, 2]
+    float sinP = 0.f;    // sway phase in degrees
+    float dSinP = 0.f;   // not used
     float rSpeed = 0.f;  // spin per frame, random in [-1, 1]
     float rot = 0.f;
 

@@ -9,7 +9,8 @@
 std::unique_ptr<TZBuffer> zBuffer;
 
 TZBuffer::TZBuffer() {
-    for (int k = 0; k < ileWarstw; ++k) layers[static_cast<std::size_t>(k)] = std::make_unique<TZBufferLayer>();
+    for (int k = 0; k < ileWarstw; ++k)
+        layers[static_cast<std::size_t>(k)] = std::make_unique<TZBufferLayer>();
 }
 
 TZBufferLayer* TZBuffer::layerAt(int layer) const {
@@ -19,7 +20,8 @@ TZBufferLayer* TZBuffer::layerAt(int layer) const {
 
 std::shared_ptr<TZBufferItem> TZBuffer::addImage(int layer, const plat::PictureRef& picture, int zHint, int x,
                                                  int y, int hx, int hy, int simple, float alpha, int r, int g,
-                                                 int b, float rotation, float scaleX, float scaleY, int frame) {
+                                                 int b, float rotation, float scaleX, float scaleY,
+                                                 int frame) {
     TZBufferLayer* l = layerAt(layer);
     if (!l) return nullptr;
     auto it = std::make_shared<TZBufferItem>();
@@ -44,7 +46,8 @@ std::shared_ptr<TZBufferItem> TZBuffer::addImage(int layer, const plat::PictureR
     return it;
 }
 
-std::shared_ptr<TZBufferItem> TZBuffer::addObject(int layer, std::shared_ptr<void> object, int x, int y, int z) {
+std::shared_ptr<TZBufferItem> TZBuffer::addObject(int layer, std::shared_ptr<void> object, int x, int y,
+                                                  int z) {
     TZBufferLayer* l = layerAt(layer);
     if (!l) return nullptr;
     auto it = std::make_shared<TZBufferItem>();

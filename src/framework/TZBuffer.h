@@ -48,9 +48,10 @@ public:
     // Appends a picture to the end of a layer (0..7; any other layer queues nothing and
     // returns null). Key: x + the picture's horizontal handle + row x SCREEN_WIDTH, truncated;
     // row = y, or |zHint| when zHint is negative and y is not.
-    virtual std::shared_ptr<TZBufferItem> addImage(int layer, const plat::PictureRef& picture, int zHint, int x,
-                                                   int y, int hx, int hy, int simple, float alpha, int r, int g,
-                                                   int b, float rotation, float scaleX, float scaleY, int frame);
+    virtual std::shared_ptr<TZBufferItem> addImage(int layer, const plat::PictureRef& picture, int zHint,
+                                                   int x, int y, int hx, int hy, int simple, float alpha,
+                                                   int r, int g, int b, float rotation, float scaleX,
+                                                   float scaleY, int frame);
     // An item carrying an object; z 0 means y x SCREEN_WIDTH + x (nothing calls it).
     virtual std::shared_ptr<TZBufferItem> addObject(int layer, std::shared_ptr<void> object, int x, int y,
                                                     int z);

@@ -162,7 +162,7 @@ std::array<TDim, 9> plateFragmentDims(float x, float y, float w) {
 }
 
 std::array<TDim, 9> goldPlateFragmentDims(float x, float y, float w) {
-    static const int offsets[9][2] = {{6, 6},   {18, 6},  {29, 6},  {6, 17}, {17, 17},
+    static const int offsets[9][2] = {{6, 6},   {18, 6}, {29, 6},  {6, 17}, {17, 17},
                                       {28, 17}, {6, 28}, {17, 28}, {28, 28}};
     std::array<TDim, 9> dims;
     const int x0 = plat::truncToInt(x + 4 - w / 2);
@@ -195,7 +195,9 @@ std::shared_ptr<TParticle> createPointsParticle(int picture, int x, int y, TPart
     return p;
 }
 
-std::shared_ptr<TParticle> createChainParticle(int x, int y, int delay) { return fallingPiece(21, x, y, delay); }
+std::shared_ptr<TParticle> createChainParticle(int x, int y, int delay) {
+    return fallingPiece(21, x, y, delay);
+}
 
 std::shared_ptr<TParticle> createPlateParticle(int picture, int x, int y, int delay) {
     return fallingPiece(picture, x, y, delay);

@@ -14,8 +14,8 @@ struct TTileSpot {
     float constY = 0.f;
     float tileW = 42.f;  // getTileWidth / getTileHeight
     float tileH = 42.f;
-    bool hasKind = false;        // the cell holds a tile kind
-    std::shared_ptr<TRGB> rgb;   // the kind's spark colour; none: white
+    bool hasKind = false;       // the cell holds a tile kind
+    std::shared_ptr<TRGB> rgb;  // the kind's spark colour; none: white
 };
 
 // TTile.generateDestroyParticles: -1 nothing; 0 and 3 simple; 1 horizontal; 2 vertical;
@@ -32,12 +32,10 @@ std::array<TDim, 9> plateFragmentDims(float x, float y, float w);
 std::array<TDim, 9> goldPlateFragmentDims(float x, float y, float w);
 
 // Rising points picture (fade in, 300 ms hold, fade out); a null list means particlesList.
-std::shared_ptr<TParticle> createPointsParticle(int picture, int x, int y, TParticleList* list,
-                                                int delay);
+std::shared_ptr<TParticle> createPointsParticle(int picture, int x, int y, TParticleList* list, int delay);
 // A chain link (picture 21) that flies up and falls, into the game screen's chain list.
 std::shared_ptr<TParticle> createChainParticle(int x, int y, int delay);
 // A plate fragment: the chain link with another picture.
 std::shared_ptr<TParticle> createPlateParticle(int picture, int x, int y, int delay);
 // The spinning, shrinking mark of a vanished tile; a null list means particlesList.
-std::shared_ptr<TParticle> createSpecParticle(int picture, int x, int y,
-                                              TParticleList* list = nullptr);
+std::shared_ptr<TParticle> createSpecParticle(int picture, int x, int y, TParticleList* list = nullptr);

@@ -2,8 +2,8 @@
 #include <fstream>
 
 #include "EffectsFixture.h"
-#include "framework/TGlobalSnd.h"
 #include "framework/Poswiata.h"
+#include "framework/TGlobalSnd.h"
 #include "framework/TLoadingScreen.h"
 #include "framework/TxtFile.h"
 #include "platform/Draw.h"

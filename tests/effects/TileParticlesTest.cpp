@@ -29,7 +29,7 @@ struct DispatchCase {
 
 TEST_F(Effects, DestroyTypeChoosesThePattern) {
     const DispatchCase cases[] = {
-        {-1, true, 0, 0}, {0, true, 0, 2}, {3, true, 0, 2}, {5, true, 0, 2}, {99, false, 0, 1},
+        {-1, true, 0, 0},  {0, true, 0, 2},  {3, true, 0, 2},   {5, true, 0, 2},  {99, false, 0, 1},
         {1, true, 10, 10}, {1, false, 2, 2}, {2, true, 10, 10}, {2, false, 2, 2}, {4, true, 0, 6},
     };
     for (const auto& c : cases) {
@@ -109,7 +109,7 @@ TEST_F(Effects, LineSparksFlyAlongTheirAxisInRedYellowPairs) {
                 EXPECT_GE(v, 200);
                 EXPECT_LE(v, 250);
                 if (k % 2 == 0) {
-                    EXPECT_EQ(p->rgb->g, 0);  // red first
+                    EXPECT_EQ(p->rgb->g, 0);          // red first
                     EXPECT_EQ(ps[k + 1]->rgb->r, v);  // yellow of the same v
                     EXPECT_EQ(ps[k + 1]->rgb->g, v);
                 }
