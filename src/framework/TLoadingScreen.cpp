@@ -9,10 +9,12 @@
 #include "framework/TDeltaTime.h"
 #include "framework/TGlobalSnd.h"
 #include "framework/TOptions.h"
+#include "framework/TProfileManager.h"
 #include "framework/TParticle.h"
 #include "framework/TSnow.h"
 #include "framework/TxtFile.h"
 #include "gui/TTheme.h"
+#include "match3/TLevelManager.h"
 #include "match3/TTileData.h"
 #include "platform/Draw.h"
 #include "platform/Input.h"
@@ -148,7 +150,8 @@ void TLoadingScreen::PART2() {
 }
 
 void TLoadingScreen::PART3() {
-    // TODO(lead): levelManager->setup(), profileManager->setup() once they exist.
+    if (levelManager) levelManager->setup();
+    if (profileManager) profileManager->setup();
     loadMusic(3);
     progress();
 }
@@ -165,7 +168,7 @@ void TLoadingScreen::PART4() {
 
 void TLoadingScreen::PART5() {
     TParticle::setup();  // once more: replaces the pictures of step 4
-    // TODO(lead): profileManager->loadProfiles() once it exists.
+    if (profileManager) profileManager->loadProfiles();
     Poswiata::setup();
     loadMusic(5);
     // TODO(lead): credits->setup() once it exists.
