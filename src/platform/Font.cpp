@@ -4,8 +4,10 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SIZES_H
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <unordered_map>
@@ -42,13 +44,27 @@ std::shared_ptr<FtLibrary> library() {
     return lib;
 }
 
+// Metrics of a glyph at the font's own size (what layouts measure with).
 struct Glyph {
     unsigned index = 0;
     long advance = 0;  // 26.6
-    bool rendered = false;
-    int left = 0, top = 0, w = 0, h = 0;  // bitmap placement from the pen, pixels
+};
+
+// A glyph's bitmap in an atlas page, rasterised at one pixel density.
+struct Bitmap {
+    bool done = false;
+    int left = 0, top = 0, w = 0, h = 0;  // pixels of that density, from the pen
     int page = -1;
     float uv[4] = {0, 0, 0, 0};
+};
+
+// Glyphs rasterised for windows showing k pixels per virtual unit, so text stays sharp when the
+// virtual screen is magnified; positions and advances still come from the font's own size.
+struct Raster {
+    int key = 4;  // k * 4
+    float k = 1.f;
+    FT_Size size = nullptr;
+    std::unordered_map<unsigned, Bitmap> bitmaps;
 };
 
 struct Page {
@@ -72,7 +88,9 @@ public:
     bool kerning = false;
     int ascender = 0, lineHeight = 0;
     std::string label;
+    FT_Size baseSize = nullptr;  // the size the font was made at (owned by the face)
     std::unordered_map<char32_t, Glyph> glyphs;
+    std::vector<std::unique_ptr<Raster>> rasters;
     std::vector<std::unique_ptr<Page>> pages;
 
     ~Font() {
@@ -87,30 +105,64 @@ public:
         if (it != glyphs.end()) return it->second;
         Glyph g;
         g.index = FT_Get_Char_Index(face, static_cast<FT_ULong>(cp));
+        FT_Activate_Size(baseSize);
         if (FT_Load_Glyph(face, g.index, loadFlags()) == 0) g.advance = face->glyph->advance.x;
         return glyphs.emplace(cp, g).first->second;
     }
 
-    bool rasterise(Glyph& g) {
-        if (g.rendered) return g.page >= 0 || g.w == 0;
-        g.rendered = true;
-        if (FT_Load_Glyph(face, g.index, loadFlags()) != 0) return false;
-        if (FT_Render_Glyph(face->glyph, smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) return false;
-        const FT_Bitmap& bm = face->glyph->bitmap;
-        g.left = face->glyph->bitmap_left;
-        g.top = face->glyph->bitmap_top;
-        g.w = static_cast<int>(bm.width);
-        g.h = static_cast<int>(bm.rows);
-        if (g.w == 0 || g.h == 0) {
-            g.w = g.h = 0;
-            return true;
+    // The raster for k pixels per unit (quarter steps; 1 for sharp-edged fonts and for windows
+    // that show the virtual screen at or below its own size).
+    Raster* rasterFor(float k) {
+        int key = 4;
+        if (smooth && k > 1.1f) key = std::clamp(static_cast<int>(std::lround(k * 4.f)), 4, 16);
+        for (auto& r : rasters)
+            if (r->key == key) return r.get();
+        auto r = std::make_unique<Raster>();
+        r->key = key;
+        r->k = static_cast<float>(key) / 4.f;
+        if (key == 4) {
+            r->size = baseSize;
+        } else {
+            FT_Size sz = nullptr;
+            if (FT_New_Size(face, &sz) != 0) return rasterFor(1.f);
+            FT_Activate_Size(sz);
+            const auto px2 = static_cast<FT_UInt>(std::lround(static_cast<float>(px) * r->k));
+            if (FT_Set_Pixel_Sizes(face, 0, px2) != 0) {
+                FT_Done_Size(sz);
+                FT_Activate_Size(baseSize);
+                return rasterFor(1.f);
+            }
+            FT_Activate_Size(baseSize);
+            r->size = sz;
         }
-        Page* page = place(g.w + 2, g.h + 2);
-        if (!page) return false;
+        rasters.push_back(std::move(r));
+        return rasters.back().get();
+    }
+
+    const Bitmap& bitmap(Raster& r, unsigned index) {
+        Bitmap& b = r.bitmaps[index];
+        if (b.done) return b;
+        b.done = true;
+        FT_Activate_Size(r.size);
+        const bool ok = FT_Load_Glyph(face, index, loadFlags()) == 0 &&
+                        FT_Render_Glyph(face->glyph, smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) == 0;
+        FT_Activate_Size(baseSize);
+        if (!ok) return b;
+        const FT_Bitmap& bm = face->glyph->bitmap;
+        if (bm.width == 0 || bm.rows == 0) return b;
+        b.left = face->glyph->bitmap_left;
+        b.top = face->glyph->bitmap_top;
+        b.w = static_cast<int>(bm.width);
+        b.h = static_cast<int>(bm.rows);
+        Page* page = place(b.w + 2, b.h + 2);
+        if (!page) {
+            b.w = b.h = 0;
+            return b;
+        }
         const int gx = page->penX + 1, gy = page->penY + 1;
-        for (int y = 0; y < g.h; ++y) {
+        for (int y = 0; y < b.h; ++y) {
             const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
-            for (int x = 0; x < g.w; ++x) {
+            for (int x = 0; x < b.w; ++x) {
                 std::uint32_t c;
                 if (bm.pixel_mode == FT_PIXEL_MODE_MONO) c = (row[x >> 3] & (0x80 >> (x & 7))) ? 255u : 0u;
                 else if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) c = row[x];
@@ -119,16 +171,16 @@ public:
                 page->pm.rgba[static_cast<std::size_t>(gy + y) * page->pm.w + gx + x] = c | (c << 8) | (c << 16) | (c << 24);
             }
         }
-        g.page = static_cast<int>(pages.size()) - 1;
+        b.page = static_cast<int>(pages.size()) - 1;
         const float W = static_cast<float>(page->pm.w), H = static_cast<float>(page->pm.h);
-        g.uv[0] = static_cast<float>(gx) / W;
-        g.uv[1] = static_cast<float>(gy) / H;
-        g.uv[2] = static_cast<float>(gx + g.w) / W;
-        g.uv[3] = static_cast<float>(gy + g.h) / H;
-        page->penX += g.w + 2;
-        page->rowH = std::max(page->rowH, g.h + 2);
+        b.uv[0] = static_cast<float>(gx) / W;
+        b.uv[1] = static_cast<float>(gy) / H;
+        b.uv[2] = static_cast<float>(gx + b.w) / W;
+        b.uv[3] = static_cast<float>(gy + b.h) / H;
+        page->penX += b.w + 2;
+        page->rowH = std::max(page->rowH, b.h + 2);
         page->dirty = true;
-        return true;
+        return b;
     }
 
     // A shelf on the last page with room for w x h, or a new page.
@@ -180,6 +232,7 @@ FontRef loadFont(const UString& path, int pixelSize, bool smooth) {
         return nullptr;
     }
     if (FT_Set_Pixel_Sizes(f->face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return nullptr;
+    f->baseSize = f->face->size;
     f->px = pixelSize;
     f->smooth = smooth;
     f->kerning = FT_HAS_KERNING(f->face);
@@ -236,6 +289,11 @@ void drawText(const UString& text, float x, float y) {
     }
     if (!video::window().open || !video::rendererAlive()) return;
     const auto& s = video::params();
+    const auto& win = video::window();
+    const float k = s.vw > 0 && s.vh > 0 ? std::max(win.w / s.vw, win.h / s.vh) : 1.f;
+    Raster* raster = f.rasterFor(k);
+    if (!raster) return;
+    const float inv = 1.f / raster->k;
     const auto t = video::makeXform(x + s.ox, y + s.oy, s.sx, s.sy, s.rotation);
     const std::uint32_t rgba = video::packedColour(s.r, s.g, s.b, s.alpha);
     long pen = 0;
@@ -245,15 +303,17 @@ void drawText(const UString& text, float x, float y) {
         Glyph& g = f.glyph(c);
         pen += f.kern(prev, g.index);
         prev = g.index;
-        if (f.rasterise(g) && g.w > 0 && g.page >= 0) {
-            Page& page = *f.pages[static_cast<std::size_t>(g.page)];
+        const Bitmap& b = f.bitmap(*raster, g.index);
+        if (b.w > 0 && b.page >= 0) {
+            Page& page = *f.pages[static_cast<std::size_t>(b.page)];
             if (video::ensurePageTexture(page.tex, page.pm, f.smooth, page.dirty)) {
-                const float gx = static_cast<float>((pen + 32) >> 6) + static_cast<float>(g.left);
-                const float gy = static_cast<float>(f.ascender - g.top);
-                const float lx[4] = {gx, gx + g.w, gx + g.w, gx};
-                const float ly[4] = {gy, gy, gy + g.h, gy + g.h};
-                const float u[4] = {g.uv[0], g.uv[2], g.uv[2], g.uv[0]};
-                const float v[4] = {g.uv[1], g.uv[1], g.uv[3], g.uv[3]};
+                const float gx = static_cast<float>((pen + 32) >> 6) + static_cast<float>(b.left) * inv;
+                const float gy = static_cast<float>(f.ascender) - static_cast<float>(b.top) * inv;
+                const float gw = static_cast<float>(b.w) * inv, gh = static_cast<float>(b.h) * inv;
+                const float lx[4] = {gx, gx + gw, gx + gw, gx};
+                const float ly[4] = {gy, gy, gy + gh, gy + gh};
+                const float u[4] = {b.uv[0], b.uv[2], b.uv[2], b.uv[0]};
+                const float v[4] = {b.uv[1], b.uv[1], b.uv[3], b.uv[3]};
                 video::Vtx q[4];
                 for (int i = 0; i < 4; ++i)
                     q[i] = {t.a * lx[i] + t.c * ly[i] + t.tx, t.b * lx[i] + t.d * ly[i] + t.ty, u[i], v[i], rgba};

@@ -186,23 +186,33 @@ TEST_F(WindowedVideo, TextDrawsInsideItsMeasuredBox) {
     FontRef font = loadFont(U"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 20);
     ASSERT_TRUE(font);
     setFont(font);
-    setClsColor(0, 0, 0);
-    cls();
-    setColor(255, 255, 255);
-    drawText(U"HHHH", 100, 100);
     const int w = textWidth(U"HHHH"), h = textHeight(U"HHHH");
-    const Pixmap pm = grab();
-    int inside = 0, outside = 0;
-    for (int y = 80; y < 140; ++y)
-        for (int x = 80; x < 100 + w + 20; ++x) {
-            const bool lit = px(pm, x, y).r > 100;
-            const bool inBox = x >= 100 && x < 100 + w && y >= 100 && y < 100 + h;
-            (inBox ? inside : outside) += lit ? 1 : 0;
-        }
-    EXPECT_GT(inside, 100);
-    EXPECT_EQ(outside, 0);
+    // Shown 1:1 and magnified twice (glyphs are then rasterised for the finer pixels).
+    for (int k : {1, 2}) {
+        SCOPED_TRACE(k);
+        setVirtualResolution(640.f / k, 480.f / k);
+        setViewport(0, 0, 640 / k, 480 / k);
+        setClsColor(0, 0, 0);
+        cls();
+        setColor(255, 255, 255);
+        drawText(U"HHHH", 50, 50);
+        EXPECT_EQ(textWidth(U"HHHH"), w);  // measures do not depend on the window
+        const Pixmap pm = grab();
+        int inside = 0, outside = 0, partial = 0;
+        for (int y = 30 * k; y < (70 + h) * k; ++y)
+            for (int x = 30 * k; x < (70 + w) * k; ++x) {
+                const int v = px(pm, x, y).r;
+                const bool inBox = x >= 50 * k && x < (50 + w) * k && y >= 50 * k && y < (50 + h) * k;
+                (inBox ? inside : outside) += v > 100 ? 1 : 0;
+                partial += v > 30 && v < 225 ? 1 : 0;
+            }
+        EXPECT_GT(inside, 100 * k * k);
+        EXPECT_EQ(outside, 0);
+        // Upright H strokes are sharp: few half-covered pixels compared with covered ones.
+        EXPECT_LT(partial, inside / 3);
+        flip(false);
+    }
     setFont(nullptr);
-    flip(false);
 }
 
 TEST_F(WindowedVideo, PicturesSurviveFullScreenSwitchesAndLoadBeforeTheWindow) {

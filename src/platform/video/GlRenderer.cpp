@@ -45,7 +45,9 @@ struct Renderer {
     unsigned lastTexInFrame = 0;
 };
 
-Renderer R;
+// Never destroyed: pictures held by globals of other files may release their textures during
+// static destruction, after this file's objects would otherwise be gone.
+Renderer& R = *new Renderer;
 
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
