@@ -192,6 +192,7 @@ TEST_F(SoundResources, MusicLoopsWithoutAClickAndStaysBelowTheEffects) {
         // track takes anyway: no click at the loop point.
         EXPECT_LT(s["loopjump"], s["step999"]);
         EXPECT_LT(s["peak"], 0.9);  // no clipping, room for the effects on top
+        EXPECT_GT(20 * std::log10(s["quietsecond"] + 1e-9), -40);  // never drops out
         double rmsDb = 20 * std::log10(s["rms"]);
         EXPECT_GT(rmsDb, -30);
         EXPECT_LT(rmsDb, -15);

@@ -199,6 +199,13 @@ int stats(int argc, char** argv) {
             if (frames > 1)
                 loopJump = std::max(loopJump, static_cast<double>(std::abs(d.samples[c] - d.samples[(frames - 1) * d.channels + c])));
         }
+        // The quietest whole second: music should never drop out.
+        double quietest = frames >= static_cast<std::size_t>(d.rate) ? 1e9 : 0;
+        for (std::size_t w = 0; w + d.rate <= frames; w += d.rate) {
+            double e = 0;
+            for (std::size_t i = w * d.channels; i < (w + d.rate) * d.channels; ++i) e += double(d.samples[i]) * d.samples[i];
+            quietest = std::min(quietest, std::sqrt(e / (double(d.rate) * d.channels)));
+        }
         double p999 = 0, maxStep = 0;
         if (!steps.empty()) {
             std::size_t at = steps.size() * 999 / 1000;
@@ -207,9 +214,9 @@ int stats(int argc, char** argv) {
             maxStep = *std::max_element(steps.begin(), steps.end());
         }
         std::printf("%s frames=%zu channels=%d rate=%d seconds=%.3f peak=%.5f rms=%.5f loopjump=%.5f step999=%.5f "
-                    "maxstep=%.5f tailpeak=%.5f\n",
+                    "maxstep=%.5f tailpeak=%.5f quietsecond=%.5f\n",
                     argv[a], frames, d.channels, d.rate, static_cast<double>(frames) / d.rate, peak,
-                    std::sqrt(sum / std::max<std::size_t>(1, d.samples.size())), loopJump, p999, maxStep, tailPeak);
+                    std::sqrt(sum / std::max<std::size_t>(1, d.samples.size())), loopJump, p999, maxStep, tailPeak, quietest);
     }
     return rc;
 }
