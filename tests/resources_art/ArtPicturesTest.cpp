@@ -56,7 +56,8 @@ std::vector<Expect> expectations() {
     for (const char* stem : {"chain1", "chain2"})
         for (int s : kSizes) add(std::string("gfx/tiles/") + stem + "_" + std::to_string(s) + ".png", s, s, 0, Alpha::Any);
     for (int s : kSizes) add("gfx/tiles/blink_" + std::to_string(s) + ".png", 9 * 42, 42, 9, Alpha::ClearCorners);
-    for (const char* stem : {"bomb", "cross", "column", "row", "vanish"})
+    for (const char* stem : {"bomb", "cross", "column", "row", "vanish", "bomb_gold", "cross_gold", "column_gold",
+                             "row_gold", "vanish_gold"})
         for (int s : kSizes) add(std::string("gfx/bonus/") + stem + "_" + std::to_string(s) + ".png", 16 * 42, 42, 16, Alpha::ClearCorners);
     for (const char* b : {"village", "lake", "forest", "workshop", "aurora"})
         add(std::string("gfx/backgrounds/") + b + ".jpg", 800, 600, 0, Alpha::Opaque);

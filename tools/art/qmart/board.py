@@ -292,16 +292,16 @@ def _orb(c, cx, cy, r, base, outline):
     gloss(c, cx - r * 0.38, cy - r * 0.4, r * 0.35, r * 0.22, 0.8)
 
 
-def bonus_bomb(c, t):
+def bonus_bomb(c, t, band='c8242f', glow=(1, 0.5, 0.15, 1)):
     pulse = 0.5 + 0.5 * math.sin(t * 2 * math.pi)
-    _glow_disc(c, 21, 23, 21, (1, 0.5, 0.15, 1), 0.35 + 0.3 * pulse)
+    _glow_disc(c, 21, 23, 21, glow, 0.35 + 0.3 * pulse)
     _orb(c, 20, 25, 13.5, hexc('2b3550'), hexc('0a0e18'))
     # band
     c.save()
     c.arc(20, 25, 13, 0, 2 * math.pi)
     c.clip()
     c.rectangle(6, 27, 30, 4)
-    src(c, hexc('c8242f'))
+    src(c, hexc(band))
     c.fill()
     c.restore()
     # cap and fuse
@@ -364,21 +364,21 @@ def _arrows(c, t, dirs, col):
                 c.fill()
 
 
-def bonus_cross(c, t):
-    _arrows(c, t, [0, math.pi / 2, math.pi, 3 * math.pi / 2], hexc('e0403c'))
+def bonus_cross(c, t, col='e0403c'):
+    _arrows(c, t, [0, math.pi / 2, math.pi, 3 * math.pi / 2], hexc(col))
 
 
-def bonus_row(c, t):
-    _arrows(c, t, [0, math.pi], hexc('2fa84f'))
+def bonus_row(c, t, col='2fa84f'):
+    _arrows(c, t, [0, math.pi], hexc(col))
 
 
-def bonus_column(c, t):
-    _arrows(c, t, [math.pi / 2, 3 * math.pi / 2], hexc('2f7fe0'))
+def bonus_column(c, t, col='2f7fe0'):
+    _arrows(c, t, [math.pi / 2, 3 * math.pi / 2], hexc(col))
 
 
-def bonus_vanish(c, t):
+def bonus_vanish(c, t, glow=(0.85, 0.4, 1, 1), arms=None):
     pulse = 0.5 + 0.5 * math.sin(t * 2 * math.pi)
-    _glow_disc(c, 21, 21, 21, (0.85, 0.4, 1, 1), 0.45 + 0.3 * pulse)
+    _glow_disc(c, 21, 21, 21, glow, 0.45 + 0.3 * pulse)
     c.save()
     c.translate(21, 21)
     c.rotate(t * 2 * math.pi)
@@ -396,7 +396,7 @@ def bonus_vanish(c, t):
         c.stroke()
         c.append_path(path)
         c.set_line_width(3.2)
-        src(c, [hexc('ff7ad9'), hexc('b07aff'), hexc('7ad8ff')][k])
+        src(c, (arms or [hexc('ff7ad9'), hexc('b07aff'), hexc('7ad8ff')])[k])
         c.stroke()
         c.restore()
     c.restore()
@@ -412,6 +412,13 @@ BONUSES = [
     ('column', bonus_column),
     ('row', bonus_row),
     ('vanish', bonus_vanish),
+    # stronger variants for the other ids of each effect: gold marks the extra power
+    ('bomb_gold', lambda c, t: bonus_bomb(c, t, 'f2c14e', (1, 0.85, 0.3, 1))),
+    ('cross_gold', lambda c, t: bonus_cross(c, t, 'e6b23e')),
+    ('column_gold', lambda c, t: bonus_column(c, t, 'e6b23e')),
+    ('row_gold', lambda c, t: bonus_row(c, t, 'e6b23e')),
+    ('vanish_gold', lambda c, t: bonus_vanish(c, t, (1, 0.8, 0.3, 1),
+                                              [hexc('ffe58a'), hexc('f29132'), hexc('fff6d0')])),
 ]
 
 
