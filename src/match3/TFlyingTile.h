@@ -49,7 +49,9 @@ public:
 using TFlyingTileRef = std::shared_ptr<TFlyingTile>;
 
 // Every single flight and swap pair in the air (the halves of a pair are not in it). Replaced
-// by a new empty list when a level is prepared or won.
+// by a new empty list when a level is prepared or won. A flight started while the list is being
+// walked (a swap flying back, a fall started by a landing) gets its first update in the next
+// frame; a flight that lands leaves the list without disturbing the walk.
 extern std::unique_ptr<plat::ObjList<TFlyingTile>> flyingTiles;
 // Makes the list when it does not exist yet, and returns it.
 plat::ObjList<TFlyingTile>& flyingTilesList();

@@ -11,7 +11,13 @@ TMatch3Host::TMatch3Host()
     : pointsParticles(std::make_shared<TParticleList>()),
       chainParticles(std::make_shared<TParticleList>()),
       textParticles(std::make_shared<TParticleList>()),
-      tileMatch(std::make_shared<TTileMatch>()) {}
+      tileMatch(std::make_shared<TTileMatch>()) {
+    // Word particles, chain links and plate fragments go to the registered host's lists.
+    if (!gameTextParticles)
+        gameTextParticles = [] { return match3Host ? match3Host->textParticles.get() : nullptr; };
+    if (!gameChainParticles)
+        gameChainParticles = [] { return match3Host ? match3Host->chainParticles.get() : nullptr; };
+}
 
 TMatch3Host::~TMatch3Host() {
     if (match3Host == this) match3Host = nullptr;

@@ -26,6 +26,8 @@ public:
     std::shared_ptr<TLevel> level;
     std::shared_ptr<TTileMatch> tileMatch;
 
+    // Also points the framework's word and chain particle targets at the registered host's
+    // lists when nothing else has set them.
     TMatch3Host();
     virtual ~TMatch3Host();
 

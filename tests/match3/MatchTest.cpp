@@ -140,7 +140,8 @@ TEST_F(MatchTest, PlatePaysAStarShowsTheNextBackAndComesOffWhenTheFadeEnds) {
     EXPECT_EQ(at(3, 3)->tileBack->id, 1) << "the zero-layer back shows at once";
     EXPECT_EQ(at(3, 4)->tileBack->id, 2) << "gold turns purple";
     EXPECT_EQ(at(3, 3)->matches, 1);
-    EXPECT_EQ(particlesList->count(), 18) << "nine fragments per plate";
+    EXPECT_EQ(host.chainParticles->count(), 18) << "nine fragments per plate";
+    EXPECT_EQ(host.pointsParticles->count(), 3) << "two stars and one points picture";
     lv->_updateTilesWin();
     EXPECT_EQ(lv->win, 0);
     pass(20);
@@ -158,7 +159,7 @@ TEST_F(MatchTest, CornerOfAnLOnAPlatePaysTwoStarsButBreaksOneLayer) {
     particlesList = std::make_unique<TParticleList>();
     lv->eraseTiles(lv->checkMatch(at(4, 2)));
     EXPECT_EQ(host.gwiazdkiZebrane, 2);
-    EXPECT_EQ(particlesList->count(), 9) << "the second destroy finds the plain back";
+    EXPECT_EQ(host.chainParticles->count(), 9) << "the second destroy finds the plain back";
     pass(20);
     EXPECT_EQ(at(4, 2)->matches, 0);
     EXPECT_EQ(at(4, 2)->tileBack->id, 1);

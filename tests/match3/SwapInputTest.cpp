@@ -105,7 +105,7 @@ TEST_F(SwapInputTest, RunOfFourShowsAPraiseWordAndTurnsARandomTileIntoABonus) {
     EXPECT_EQ(at(3, 4)->state, U"DESTROY");
     EXPECT_EQ(snd->count(U"particle4"), 1);
     EXPECT_EQ(snd->countPrefix(U"bonus"), 1);
-    EXPECT_EQ(textParticlesIn(*particlesList, 5, 8), 1);
+    EXPECT_EQ(textParticlesIn(*host.textParticles, 5, 8), 1);
     int changing = 0;
     for (int r = 0; r < lv->rows; ++r)
         for (int c = 0; c < lv->cols; ++c) changing += at(r, c)->state == U"CHANGE";
