@@ -82,12 +82,9 @@ void scanMarkers(const UString& s, const UString& open, const UString& close, in
                  Section section) {
     const char32_t o = open.empty() ? 0 : open[0];
     const char32_t c = close.empty() ? 0 : close[0];
-    bool quoted = false, in = false, reported = false;
+    bool quoted = false, in = false;
     UString content;
-    const auto bad = [&] {
-        if (!reported) errorMsg(U"BLAD! Nieprawidlowa definicja znacznika wewnatrz zmiennej _str$ :" + s);
-        reported = true;
-    };
+    const auto bad = [&] { errorMsg(U"BLAD! Nieprawidlowa definicja znacznika wewnatrz zmiennej _str$ :" + s); };
     for (const char32_t ch : s) {
         if (ch == U'"') {
             if (mode == 1) quoted = !quoted;
