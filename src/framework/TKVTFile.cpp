@@ -107,49 +107,48 @@ std::vector<UString> split(const UString& text, const UString& sep, const UStrin
 
 }  // namespace
 
+namespace {
+
+char32_t upperChar(char32_t c) {
+    if (c >= U'a' && c <= U'z') return c - 32;
+    if (c <= 0xB4) return c;
+    if (c == 0xB5) return 0x39C;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
+    if (c == 0xFF) return 0x178;
+    if (c >= 0x100 && c <= 0x17F) {
+        if (c == 0x131) return U'I';
+        if (c == 0x17F) return U'S';
+        if ((c <= 0x137 || (c >= 0x14A && c <= 0x177)) && (c & 1)) return c - 1;
+        if (((c >= 0x139 && c <= 0x148) || (c >= 0x17A && c <= 0x17E)) && !(c & 1)) return c - 1;
+        return c;
+    }
+    if (c >= 0x3B1 && c <= 0x3CB) return c == 0x3C2 ? 0x3A3 : c - 32;
+    if (c == 0x3AC) return 0x386;
+    if (c >= 0x3AD && c <= 0x3AF) return c - 37;
+    if (c == 0x3CC) return 0x38C;
+    if (c == 0x3CD || c == 0x3CE) return c - 63;
+    if (c >= 0x430 && c <= 0x44F) return c - 32;
+    if (c >= 0x450 && c <= 0x45F) return c - 80;
+    return c;
+}
+
+// name (any case) against an already upper-cased key, without building a copy.
+bool matchesUpper(const UString& name, const UString& upperKey) {
+    if (name.size() != upperKey.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (upperChar(name[i]) != upperKey[i]) return false;
+    return true;
+}
+
+}  // namespace
+
 UString kvtUpper(const UString& s) {
     UString out(s);
-    for (char32_t& c : out) {
-        if (c >= U'a' && c <= U'z') {
-            c -= 32;
-        } else if (c <= 0xB4) {
-        } else if (c == 0xB5) {
-            c = 0x39C;
-        } else if (c >= 0xE0 && c <= 0xFE && c != 0xF7) {
-            c -= 32;
-        } else if (c == 0xFF) {
-            c = 0x178;
-        } else if (c >= 0x100 && c <= 0x17F) {
-            if (c == 0x131)
-                c = U'I';
-            else if (c == 0x17F)
-                c = U'S';
-            else if ((c <= 0x137 || (c >= 0x14A && c <= 0x177)) && (c & 1))
-                c -= 1;
-            else if (((c >= 0x139 && c <= 0x148) || (c >= 0x17A && c <= 0x17E)) && !(c & 1))
-                c -= 1;
-        } else if (c >= 0x3B1 && c <= 0x3CB) {
-            c = (c == 0x3C2) ? 0x3A3 : c - 32;
-        } else if (c == 0x3AC) {
-            c = 0x386;
-        } else if (c >= 0x3AD && c <= 0x3AF) {
-            c -= 37;
-        } else if (c == 0x3CC) {
-            c = 0x38C;
-        } else if (c == 0x3CD || c == 0x3CE) {
-            c -= 63;
-        } else if (c >= 0x430 && c <= 0x44F) {
-            c -= 32;
-        } else if (c >= 0x450 && c <= 0x45F) {
-            c -= 80;
-        }
-    }
+    for (char32_t& c : out) c = upperChar(c);
     return out;
 }
 
-bool kvtSameName(const UString& a, const UString& b) {
-    return a.size() == b.size() && kvtUpper(a) == kvtUpper(b);
-}
+bool kvtSameName(const UString& a, const UString& b) { return matchesUpper(a, kvtUpper(b)); }
 
 UString kvtTrim(const UString& s) {
     std::size_t b = 0, e = s.size();
@@ -229,14 +228,14 @@ void TKVTGroup::showGroup(const UString& indent) const {
 TKVTGroup* TKVTGroup::getGroup(const UString& name) const {
     const UString key = kvtUpper(name);
     for (const auto& g : _listaGrup)
-        if (g->_id.size() == key.size() && kvtUpper(g->_id) == key) return g.get();
+        if (matchesUpper(g->_id, key)) return g.get();
     return nullptr;
 }
 
 TKVTEntry* TKVTGroup::getEntry(const UString& name) const {
     const UString key = kvtUpper(name);
     for (const auto& e : _listaWpisow)
-        if (e->_id.size() == key.size() && kvtUpper(e->_id) == key) return e.get();
+        if (matchesUpper(e->_id, key)) return e.get();
     return nullptr;
 }
 

@@ -19,9 +19,9 @@ namespace {
 // Longest folder name the file systems take.
 constexpr std::size_t kMaxFolderName = 255;
 
-// The folder of an id, or "" when the id could lead anywhere but directly into the Profiles
-// folder.
-UString profileFolder(const UString& id) {
+}  // namespace
+
+UString profileFolderOf(const UString& id) {
     if (TProfileManager::path.empty() || !isProfileIdForm(id) || id.size() > kMaxFolderName) return UString();
     namespace fs = std::filesystem;
     const fs::path base = fs::path(plat::toUtf8(TProfileManager::path)).lexically_normal();
@@ -32,8 +32,6 @@ UString profileFolder(const UString& id) {
     return plat::fromUtf8(dir.string());
 }
 
-}  // namespace
-
 void TProfileManager::setPaths() {
     path = myDocsFolder + U"/Profiles/";
     mainFile = path + U"profiles.dat";
@@ -43,7 +41,7 @@ TProfileManager::TProfileManager() = default;
 TProfileManager::~TProfileManager() = default;
 
 TProfileDataRef createProfileData(const UString& name, const UString& id) {
-    const UString dir = profileFolder(id);
+    const UString dir = profileFolderOf(id);
     if (dir.empty()) return nullptr;
     if (userDataWritable() && plat::fileType(dir) == plat::FILETYPE_NONE) plat::createDir(dir);
     auto d = std::make_shared<TProfileData>();
@@ -61,12 +59,9 @@ TProfileDataRef TProfileManager::getProfileData(const UString& id) {
     return nullptr;
 }
 
-void TProfileManager::loadProfiles() {
-    if (plat::fileType(mainFile) == plat::FILETYPE_NONE) save();
-    TKVTFile f = loadKVTFile(mainFile);
-    const UString active = kvtUpper(f.getString(U"Profiles::ActProfile"));
+std::vector<std::pair<UString, UString>> TProfileManager::_readProfileList(TKVTFile& f) {
+    std::vector<std::pair<UString, UString>> out;
     const int n = std::min(kvtCount(f.getFloat(U"Profiles::i"), PROFILE_MAX_ITEMS), f.entriesIn(U"Profiles"));
-    profiles.clear();
     for (int k = 1; k <= n; ++k) {
         const UString key = U"Profiles::profile" + plat::intToText(k);
         const UString name = f.getString(key, 0);
@@ -79,8 +74,18 @@ void TProfileManager::loadProfiles() {
             continue;
         }
         if (storedId != id) plat::print(U"Profile entry " + plat::intToText(k) + U": id does not match its name, using " + id);
-        if (TProfileDataRef d = createProfileData(name, id)) profiles.push_back(std::move(d));
+        out.emplace_back(name, id);
     }
+    return out;
+}
+
+void TProfileManager::loadProfiles() {
+    if (plat::fileType(mainFile) == plat::FILETYPE_NONE) save();
+    TKVTFile f = loadKVTFile(mainFile);
+    const UString active = kvtUpper(f.getString(U"Profiles::ActProfile"));
+    profiles.clear();
+    for (const auto& [name, id] : _readProfileList(f))
+        if (TProfileDataRef d = createProfileData(name, id)) profiles.push_back(std::move(d));
     profile = nullptr;
     if (active != U"NULL")
         if (TProfileDataRef d = getProfileData(active)) profile = loadProfile(*d);

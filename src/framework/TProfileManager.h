@@ -3,12 +3,15 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <memory>
 #include <vector>
 
 #include "framework/TEkran.h"
 #include "framework/TProfile.h"
 #include "platform/UString.h"
+
+class TKVTFile;
 
 class TProfileManager : public TEkran {
 public:
@@ -40,12 +43,19 @@ public:
     virtual void createNewProfile();
     // The part of createNewProfile after the dialog: a name of "//" creates nothing.
     virtual bool createFirstProfile(const UString& name);
+
+    // The entries of a loaded profiles.dat as (name, id) pairs, the id always computed from the
+    // name; entries without a usable name are skipped with a line on standard output.
+    static std::vector<std::pair<UString, UString>> _readProfileList(TKVTFile& f);
 };
 
 // An entry with that name whose profile.dat lies in the folder of that id, creating the folder
 // when it is missing. None when the id is not of the id form, or its folder would not be a
 // direct child of the Profiles folder, or the name is too long to name a folder.
 TProfileDataRef createProfileData(const UString& name, const UString& id);
+// The folder of a profile id, or "" when the id is not of the id form or its folder would not
+// be a direct child of the Profiles folder.
+UString profileFolderOf(const UString& id);
 // createProfileData with the entry's name and its current id.
 TProfileDataRef copyProfileData(const TProfileData& entry);
 

@@ -76,6 +76,10 @@ std::shared_ptr<TLevelData> TLevelManager::getLevelDataFromSet(int folder, int s
 
 TLevelRef TLevelManager::loadLevel(const UString& path) {
     TKVTFile f = loadKVTFile(path);
+    return loadLevelFrom(f);
+}
+
+TLevelRef TLevelManager::loadLevelFrom(TKVTFile& f) {
     auto level = std::make_shared<TLevel>();
     level->typ = kvtUpper(f.getString(U"level::typ", 0));
     level->url = f.getString(U"level::url", 0);

@@ -8,6 +8,8 @@
 #include "match3/TLevel.h"
 #include "platform/UString.h"
 
+class TKVTFile;
+
 // One level set: the set file and its levels in file order.
 class TZestaw {
 public:
@@ -43,6 +45,8 @@ public:
 
     // A board read from the level file at a full path; null when the file is refused.
     TLevelRef loadLevel(const UString& path);
+    // The same reading from a file already loaded.
+    static TLevelRef loadLevelFrom(TKVTFile& f);
     // The first set with that id in the quest list (folder -1) or a free-play folder; null.
     TZestawRef getZestawById(int folder, int id);
 
