@@ -44,6 +44,23 @@ void addPartial(std::vector<float>& out, int start, int length, double hz, doubl
     }
 }
 
+void addWave(std::vector<float>& out, int start, int length, Wave wave, double hz, double amp, double softness,
+             double phase) {
+    for (int n = 1; hz * n < kRate * 0.45; ++n) {
+        if (std::exp(-softness * (n - 1)) / n < 1e-3) break;  // the rest lies 60 dB down
+        double a = 0;
+        switch (wave) {
+        case Wave::Sine: a = n == 1 ? 1.0 : 0.0; break;
+        case Wave::Saw: a = 1.0 / n; break;
+        case Wave::Square: a = n % 2 ? 1.0 / n : 0.0; break;
+        case Wave::Triangle: a = n % 2 ? ((n / 2) % 2 ? -1.0 : 1.0) / (double(n) * n) : 0.0; break;
+        }
+        if (a == 0) continue;
+        addPartial(out, start, length, hz * n, amp * a * std::exp(-softness * (n - 1)), 0.0, phase * n, 0.001);
+        if (wave == Wave::Sine) break;
+    }
+}
+
 void fadeEdges(std::vector<float>& buf, double inSec, double outSec) {
     int n = static_cast<int>(buf.size());
     int fi = std::min(n, samplesOf(inSec)), fo = std::min(n, samplesOf(outSec));
@@ -187,13 +204,11 @@ std::vector<float> pad(double freq, double vel, double gate, Rng& rng) {
     double len = env.length(gate);
     std::vector<float> out(samplesOf(len), 0.0f);
     std::vector<float> tone(out.size(), 0.0f);
+    // Three softened saws, slightly detuned against each other: a slow, warm chorus.
     const double detune[3] = {-0.006, 0.0, 0.0055};
     for (double dt : detune)
-        for (int h = 1; h <= 7; ++h) {
-            double amp = 0.33 * vel / h * std::exp(-0.35 * (h - 1));
-            addPartial(tone, 0, static_cast<int>(tone.size()), freq * h * (1.0 + dt), amp, 0.0, rng.uni() * 2 * kPi,
-                       0.001);
-        }
+        addWave(tone, 0, static_cast<int>(tone.size()), Wave::Saw, freq * (1.0 + dt), 0.33 * vel, 0.45,
+                rng.uni() * 2 * kPi);
     for (std::size_t i = 0; i < out.size(); ++i)
         out[i] = static_cast<float>(tone[i] * env.at(static_cast<double>(i) / kRate, gate));
     return out;
@@ -203,10 +218,10 @@ std::vector<float> bass(double freq, double vel, double gate, Rng& rng) {
     Adsr env{0.008, 0.35, 0.45, 0.12};
     double len = env.length(gate);
     std::vector<float> tone(samplesOf(len), 0.0f);
-    const double amps[4] = {1.0, 0.38, 0.14, 0.05};
-    for (int h = 1; h <= 4; ++h)
-        addPartial(tone, 0, static_cast<int>(tone.size()), freq * h, vel * amps[h - 1], h == 1 ? 0.0 : 0.5 / h,
-                   rng.uni() * 0.2, 0.004);
+    // A round fundamental with a soft triangle over it, whose top fades as the note goes on.
+    addPartial(tone, 0, static_cast<int>(tone.size()), freq, vel * 0.8, 0.0, rng.uni() * 0.2, 0.004);
+    addWave(tone, 0, static_cast<int>(tone.size()), Wave::Triangle, freq * 2, vel * 0.3, 0.6, 0.0);
+    addPartial(tone, 0, static_cast<int>(tone.size()), freq * 3, vel * 0.1, 0.15, 0.0, 0.004);
     for (std::size_t i = 0; i < tone.size(); ++i) tone[i] *= static_cast<float>(env.at(static_cast<double>(i) / kRate, gate));
     return tone;
 }

@@ -31,6 +31,12 @@ inline int samplesOf(double seconds) { return static_cast<int>(seconds * kRate +
 void addPartial(std::vector<float>& out, int start, int length, double hz, double amp, double decaySec,
                 double phase = 0.0, double attackSec = 0.002);
 
+// Band-limited classic waves built from their harmonics, none above Nyquist (so nothing aliases).
+// softness > 0 rolls the upper harmonics off further (exp(-softness * (n - 1))).
+enum class Wave { Sine, Triangle, Saw, Square };
+void addWave(std::vector<float>& out, int start, int length, Wave wave, double hz, double amp, double softness,
+             double phase = 0.0);
+
 // Linear fade of the first and last samples (keeps every effect free of clicks at its edges).
 void fadeEdges(std::vector<float>& buf, double inSec, double outSec);
 
