@@ -56,7 +56,7 @@ def _needles(c, k, rng, day):
     top, bot, hw = TIERS[k]
     x = TIP[0]
     cols = [hexc('2f8a48'), hexc('1e6a36'), hexc('3fae5a'), hexc('175a2c'), hexc('4cbc66')]
-    for _ in range(int(hw * (bot - top) * 0.22)):
+    for _ in range(int(hw * (bot - top) * 0.08)):
         py = rng.uniform(top, bot + 14)
         t = (py - top) / (bot - top)
         px = x + rng.uniform(-1, 1) * hw * min(1.0, t + 0.1)
@@ -73,6 +73,37 @@ def _needles(c, k, rng, day):
         c.stroke()
 
 
+def _tufts(c, k, rng):
+    """Rows of drooping branch tufts, back rows first, lit from the top left."""
+    top, bot, hw = TIERS[k]
+    x0 = TIP[0]
+    rows = int((bot - top) / 13)
+    for r in range(rows + 1):
+        t = r / max(1, rows)
+        y = top + 8 + (bot - top - 4) * t
+        half = hw * min(1.0, (y - top) / (bot - top) + 0.08)
+        n = max(1, int(2 * half / 22))
+        for i in range(n + 1):
+            x = x0 - half + 2 * half * (i + rng.uniform(-0.3, 0.3) + (0.5 if r % 2 else 0)) / max(1, n)
+            w = rng.uniform(13, 18)
+            h = rng.uniform(8, 12)
+            side = (x - x0) / max(1.0, hw)
+            lit = 0.35 - side * 0.35 - t * 0.25
+            base = hexc('27783c')
+            top_col = shade(base, 0.12 + lit * 0.35) if lit > -0.34 else shade(base, lit * 0.6)
+            bot_col = shade(base, -0.55 + lit * 0.15)
+            c.move_to(x - w, y - h * 0.3)
+            c.curve_to(x - w * 0.6, y - h * 1.2, x + w * 0.6, y - h * 1.2, x + w, y - h * 0.3)
+            c.curve_to(x + w * 0.7, y + h * 0.6, x + w * 0.25, y + h, x, y + h * 0.9)
+            c.curve_to(x - w * 0.25, y + h, x - w * 0.7, y + h * 0.6, x - w, y - h * 0.3)
+            c.close_path()
+            c.set_source(linear(0, y - h, 0, y + h, [(0, top_col), (1, bot_col)]))
+            c.fill_preserve()
+            c.set_line_width(1.0)
+            src(c, alpha(hexc('0a2a14'), 0.55))
+            c.stroke()
+
+
 def _tier_picture(k):
     s, c = surface(800, 600)
     rng = random.Random(60 + k)
@@ -85,6 +116,7 @@ def _tier_picture(k):
     c.save()
     c.append_path(path)
     c.clip()
+    _tufts(c, k, rng)
     _needles(c, k, rng, True)
     # darker toward the bottom edge and the right side
     c.rectangle(0, 0, 800, 600)
