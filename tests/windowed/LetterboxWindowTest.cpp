@@ -62,5 +62,5 @@ TEST(LetterboxWindow, CornerMarksLandAtTheScaledOffsetsAndBarsStayBlack) {
         EXPECT_FLOAT_EQ(s, 1.2f);
     }
     plat::flip(false);
-    plat::shutdown();
+
 }
