@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -296,6 +299,30 @@ TEST_F(ArtPictures, ButtonStripsHoldFourDistinctLooks) {
         ++checked;
     }
     EXPECT_GE(checked, 30);
+}
+
+TEST_F(ArtPictures, EveryPictureNamedByTheDataAndLayoutFilesIsBuilt) {
+    // Data files name pictures relative to the resource folder, layouts relative to their own folder.
+    const std::regex quoted("\"([^\"]+\\.(png|jpg|jpeg))\"", std::regex::icase);
+    const std::regex gfxKey("GFX\\s*=\\s*\"?([^\"\\s]+)\"?", std::regex::icase);
+    int named = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(res(""))) {
+        const auto ext = entry.path().extension().string();
+        if (ext != ".dat" && ext != ".gui" && ext != ".txt") continue;
+        std::ifstream f(entry.path(), std::ios::binary);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        const std::string text = ss.str();
+        const bool layout = ext == ".gui";
+        const std::regex& re = layout ? gfxKey : quoted;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it) {
+            const std::string p = (*it)[1].str();
+            const fs::path full = layout ? entry.path().parent_path() / p : fs::path(res(p));
+            EXPECT_TRUE(fs::exists(full)) << entry.path().generic_string() << " names " << p;
+            ++named;
+        }
+    }
+    RecordProperty("pictures_named", named);
 }
 
 TEST_F(ArtPictures, BannerFitsTheScreenAtItsLargestScale) {
