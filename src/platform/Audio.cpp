@@ -38,6 +38,9 @@ namespace {
 
 constexpr int kMixRate = detail::kAudioMixRate;
 constexpr int kChunkFrames = 1024;  // music decode chunk
+// Volume changes glide over this many frames (about 6 ms), so the per-frame steps of a
+// cross-fade do not click.
+constexpr int kRampFrames = 256;
 
 // --- reading an OGG file from memory --------------------------------------------------------
 
@@ -122,7 +125,11 @@ std::vector<float> resampleStereo(const std::vector<float>& in, long fromRate) {
 struct Voice {
     Channel id = 0;
     std::shared_ptr<const Sound> sound;
-    float volume = 1.f;           // changed under the device lock
+    float volume = 1.f;           // target, changed under the device lock
+    // Audio thread only: the gain applied now, gliding toward `volume`.
+    bool started = false;
+    float gain = 1.f, rampTarget = 1.f, rampInc = 0.f;
+    int rampLeft = 0;
     std::atomic<bool> playing{true};
     std::size_t pos = 0;          // effects: next frame
     // Music: its own decoder and a streaming linear resampler (prev/cur frames, fraction).
@@ -187,6 +194,7 @@ struct AudioState {
     Driver driver = Driver::None;
     SDL_AudioDeviceID device = 0;
     Channel nextId = 1;
+    std::vector<Voice*> pending;  // started since the last pump; main thread
     std::map<Channel, std::unique_ptr<Voice>> voices;  // main thread
     std::vector<Voice*> active;                        // the mixer's list (device lock)
     std::vector<NullChannel> nullChannels;             // in play order
@@ -220,21 +228,44 @@ void mixInto(float* out, int frames) {
     auto& active = st().active;
     for (std::size_t vi = 0; vi < active.size();) {
         Voice* v = active[vi];
-        const float vol = v->volume;
+        const float target = v->volume;
+        if (!v->started) {
+            v->started = true;
+            v->gain = v->rampTarget = target;
+        } else if (target != v->rampTarget) {
+            v->rampTarget = target;
+            v->rampLeft = kRampFrames;
+            v->rampInc = (target - v->gain) / kRampFrames;
+        }
+        auto nextGain = [v] {
+            if (v->rampLeft > 0) {
+                v->gain += v->rampInc;
+                if (--v->rampLeft == 0) v->gain = v->rampTarget;
+            }
+            return v->gain;
+        };
         bool done = false;
         if (!v->dec) {
             const std::vector<float>& pcm = v->sound->pcm;
             const std::size_t total = pcm.size() / 2;
             const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(frames), total - v->pos);
             const float* src = pcm.data() + 2 * v->pos;
-            for (std::size_t i = 0; i < 2 * n; ++i) out[i] += src[i] * vol;
+            std::size_t i = 0;
+            for (; i < n && v->rampLeft > 0; ++i) {
+                const float g = nextGain();
+                out[2 * i] += src[2 * i] * g;
+                out[2 * i + 1] += src[2 * i + 1] * g;
+            }
+            const float g = v->gain;
+            for (std::size_t k = 2 * i; k < 2 * n; ++k) out[k] += src[k] * g;
             v->pos += n;
             done = v->pos >= total;
         } else {
             for (int i = 0; i < frames; ++i) {
                 const float t = static_cast<float>(v->frac);
-                out[2 * i] += (v->prevL + (v->curL - v->prevL) * t) * vol;
-                out[2 * i + 1] += (v->prevR + (v->curR - v->prevR) * t) * vol;
+                const float g = nextGain();
+                out[2 * i] += (v->prevL + (v->curL - v->prevL) * t) * g;
+                out[2 * i + 1] += (v->prevR + (v->curR - v->prevR) * t) * g;
                 v->frac += v->step;
                 while (v->frac >= 1.0) {
                     v->frac -= 1.0;
@@ -313,11 +344,22 @@ void refreshNull(NullChannel& n) {
     if (n.playing && !n.loop && millisecs64() >= n.started + n.sound->lengthMs) n.playing = false;
 }
 
+// Voices started since the last pump join the mixer together, after the caller has had the
+// chance to set their volume (a music channel starts at volume 0 and must not sound at 1 first).
+void activatePending() {
+    AudioState& s = st();
+    if (s.pending.empty()) return;
+    DeviceLock lock;
+    s.active.insert(s.active.end(), s.pending.begin(), s.pending.end());
+    s.pending.clear();
+}
+
 void freeVoice(Channel c) {
     AudioState& s = st();
     auto it = s.voices.find(c);
     if (it == s.voices.end()) return;
     Voice* v = it->second.get();
+    std::erase(s.pending, v);
     {
         DeviceLock lock;
         auto a = std::find(s.active.begin(), s.active.end(), v);
@@ -336,6 +378,7 @@ void resetAll() {
         s.device = 0;
     }
     s.active.clear();
+    s.pending.clear();
     s.voices.clear();
     s.nullChannels.clear();
     s.driver = Driver::None;
@@ -421,10 +464,8 @@ Channel playSound(const SoundRef& snd) {
     } else if (snd->pcm.empty()) {
         return id;
     }
-    Voice* raw = v.get();
+    s.pending.push_back(v.get());
     s.voices.emplace(id, std::move(v));
-    DeviceLock lock;
-    s.active.push_back(raw);
     return id;
 }
 
@@ -480,6 +521,7 @@ void audioPump() {
         { DeviceLock lock; }  // a callback that marked them has returned
         for (Channel c : finished) s.voices.erase(c);
     }
+    activatePending();
     // Outside the headless backend nobody reads finished null channels again.
     if (!headless()) {
         auto& n = s.nullChannels;
@@ -495,6 +537,7 @@ void audioManualMixer() {
 
 void audioMix(float* out, int frames) {
     if (frames <= 0) return;
+    activatePending();
     mixInto(out, frames);
 }
 

@@ -126,10 +126,10 @@ TEST_F(AudioTest, MixerPlaysEffectsWithVolumeAndFreesThemWhenDone) {
     EXPECT_TRUE(channelPlaying(c));
     auto full = mix(4096);
     EXPECT_NEAR(peak(full), 0.5f, 0.08f);
-    setChannelVolume(c, 0.5f);
-    EXPECT_NEAR(peak(mix(4096)), 0.25f, 0.05f);
+    setChannelVolume(c, 0.5f);  // volume changes glide over the first 256 frames
+    EXPECT_NEAR(peak(mix(4096), 2 * 256), 0.25f, 0.05f);
     setChannelVolume(c, 0.f);
-    EXPECT_EQ(peak(mix(1024)), 0.f);
+    EXPECT_EQ(peak(mix(1024), 2 * 256), 0.f);
     setChannelVolume(c, 1.f);
     // 0.5 s at 44100 Hz is 22050 frames; 9216 were mixed.
     auto rest = mix(22050 - 9216 + 100);
@@ -143,6 +143,21 @@ TEST_F(AudioTest, MixerPlaysEffectsWithVolumeAndFreesThemWhenDone) {
     stopChannel(d);
     EXPECT_FALSE(channelPlaying(d));
     EXPECT_EQ(peak(mix(1024)), 0.f);
+}
+
+TEST_F(AudioTest, AVolumeSetRightAfterPlayingAppliesFromTheFirstSample) {
+    SoundRef music = loadSound(path("music.ogg"), true);
+    SoundRef fx = loadSound(path("click.ogg"), false);
+    detail::audioManualMixer();
+    Channel m = playSound(music);
+    setChannelVolume(m, 0.f);  // a track fading in starts silent
+    Channel e = playSound(fx);
+    setChannelVolume(e, 0.2f);
+    auto out = mix(2048);
+    EXPECT_LE(peak(out), 0.2f * 0.5f + 0.03f);
+    stopChannel(e);
+    EXPECT_EQ(peak(mix(1024)), 0.f);
+    EXPECT_TRUE(channelPlaying(m));
 }
 
 TEST_F(AudioTest, MixerClampsLoudSums) {
@@ -167,12 +182,15 @@ TEST_F(AudioTest, MusicLoopsAndTwoChannelsKeepTheirOwnPositions) {
     EXPECT_EQ(a, std::vector<float>(alone.begin(), alone.begin() + 2 * 4096));
     Channel second = playSound(music);  // the same track again, as a restart cross-fade does
     setChannelVolume(first, 0.f);
+    // Past the volume glide of the first 256 frames only the new channel sounds: from its start.
     auto b = mix(4096);
-    EXPECT_EQ(b, std::vector<float>(alone.begin(), alone.begin() + 2 * 4096));  // from its start
+    EXPECT_EQ(std::vector<float>(b.begin() + 2 * 256, b.end()),
+              std::vector<float>(alone.begin() + 2 * 256, alone.begin() + 2 * 4096));
     setChannelVolume(first, 1.f);
     setChannelVolume(second, 0.f);
-    auto c = mix(4096);
-    EXPECT_EQ(c, std::vector<float>(alone.begin() + 2 * 8192, alone.begin() + 2 * 12288));  // went on
+    auto c = mix(4096);  // and the first one went on where it was
+    EXPECT_EQ(std::vector<float>(c.begin() + 2 * 256, c.end()),
+              std::vector<float>(alone.begin() + 2 * (8192 + 256), alone.begin() + 2 * 12288));
     stopChannel(first);
     stopChannel(second);
 
