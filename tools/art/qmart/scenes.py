@@ -167,17 +167,33 @@ def lake():
     stars(c, rng, 40, 90, 0.6)
     # mountains
     for k, (col, base, amp) in enumerate(((hexc('7a7ab0'), 150, 60), (hexc('5a6298'), 165, 40))):
-        c.move_to(0, 175)
+        pts = [(0, 175)]
         x = 0
         while x < W + 40:
-            c.line_to(x, base - rng.uniform(0.3, 1) * amp)
+            pts.append((x, base - rng.uniform(0.3, 1) * amp))
             x += rng.uniform(30, 60)
-            c.line_to(x, base + rng.uniform(-5, 10))
+            pts.append((x, base + rng.uniform(-5, 10)))
             x += rng.uniform(20, 40)
-        c.line_to(W, 175)
+        pts.append((W, 175))
+        c.move_to(*pts[0])
+        for p in pts[1:]:
+            c.line_to(*p)
         c.close_path()
         src(c, col)
         c.fill()
+        # snow caps on the peaks
+        for i in range(1, len(pts) - 2, 2):
+            (px, py), (lx, ly), (rx, ry) = pts[i], pts[i - 1], pts[i + 1]
+            f = 0.28
+            c.move_to(px, py)
+            c.line_to(px + (rx - px) * f, py + (ry - py) * f)
+            c.line_to(px + (rx - px) * f * 0.5, py + (ry - py) * f * 0.8)
+            c.line_to(px, py + (max(ly, ry) - py) * f * 0.7)
+            c.line_to(px + (lx - px) * f * 0.5, py + (ly - py) * f * 0.8)
+            c.line_to(px + (lx - px) * f, py + (ly - py) * f)
+            c.close_path()
+            src(c, alpha(mix(hexc('f4f8ff'), col, 0.15 + 0.2 * k), 1))
+            c.fill()
     # frozen lake with sky reflection
     c.rectangle(0, 170, W, 130)
     c.set_source(linear(0, 170, 0, 300, [(0, hexc('d8c0d8')), (0.3, hexc('8aa8d8')), (1, hexc('3a5a98'))]))
