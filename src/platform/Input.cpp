@@ -122,7 +122,8 @@ void drainSdlEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: detail::inputQuit(); break;
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING: detail::inputQuit(); break;
             case SDL_KEYDOWN:
                 detail::inputKeyDown(vkFromScancode(e.key.keysym.scancode), e.key.repeat != 0);
                 break;
