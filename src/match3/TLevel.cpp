@@ -2,6 +2,7 @@
 // refill, the move search and shuffle, intro, outro, blink and glow, and the level file.
 #include "match3/TLevel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/TDeltaTime.h"
@@ -419,6 +420,21 @@ void TLevel::eraseTiles(const TTileList& list) {
         t->destroy(0);
     }
     if (match3Host) match3Host->EVENT_MATCH = 1;
+}
+
+std::optional<TTileList> TLevel::_updateTilesMatches_EDITOR() {
+    noMatch = 0;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            TTile* t = cell(r, c);
+            if (t && t->s != t->ds) return std::nullopt;
+        }
+    TTileList out;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            for (TTile* m : checkSimpleMatch(cell(r, c)))
+                if (std::find(out.begin(), out.end(), m) == out.end()) out.push_back(m);
+    return out;
 }
 
 void TLevel::_updateTilesWin() {

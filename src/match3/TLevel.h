@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "gui/TDim.h"
@@ -110,6 +111,9 @@ public:
     virtual void _shuffleTiles();
     virtual void _matchAll();
     virtual void _updateShuffle();
+    // The editor's match search: every cell of some simple match, each once, in grid order;
+    // none while a tile still grows or shrinks.
+    virtual std::optional<TTileList> _updateTilesMatches_EDITOR();
     virtual int checkTileChain(int row, int col);
     virtual void _updateTilesMatches();
     virtual void _updateTilesWin();

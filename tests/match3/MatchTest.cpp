@@ -105,6 +105,23 @@ TEST_F(MatchTest, NoMatchBelowThreeOrWhileTheTileCanFallOrForABonus) {
     EXPECT_TRUE(snd->played.empty());
 }
 
+TEST_F(MatchTest, EditorSearchListsEveryMatchedCellOnceInGridOrder) {
+    auto m = checkerMap(8, 8);
+    for (auto [r, c] : std::vector<std::pair<int, int>>{{2, 2}, {3, 2}, {4, 2}, {4, 3}, {4, 4}, {6, 1}, {6, 2}, {6, 3}})
+        m[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = '1';
+    m[6][2] = '2';
+    m[6][4] = m[6][5] = '2';
+    use(makeBoard(m));
+    auto l = lv->_updateTilesMatches_EDITOR();
+    ASSERT_TRUE(l);
+    std::vector<std::pair<int, int>> got;
+    for (TTile* t : *l) got.push_back({t->row(), t->col()});
+    const std::vector<std::pair<int, int>> expected{{2, 2}, {3, 2}, {4, 2}, {4, 3}, {4, 4}};
+    EXPECT_EQ(got, expected);
+    at(3, 3)->s = 0.5f;
+    EXPECT_FALSE(lv->_updateTilesMatches_EDITOR());
+}
+
 TEST_F(MatchTest, TileFadesOutInItsTwentiethFrame) {
     use(makeBoard(checkerMap(6, 6)));
     TTile* t = at(2, 2);

@@ -1,0 +1,122 @@
+// The data loaders of tile kinds, backs, bonuses, backgrounds, frame pieces, icicles and sizes,
+// and the lookups by id.
+#include "BoardFixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "framework/Folders.h"
+#include "support/TestEnv.h"
+
+namespace m3test {
+namespace {
+
+class TileDataTest : public ::testing::Test {
+protected:
+    std::string root;
+    UString oldDir;
+    void SetUp() override {
+        plat::headless::enable();
+        root = qmtest::makeTempDir("qm-data-");
+        std::filesystem::create_directories(root + "/data");
+        oldDir = bDir;
+        bDir = plat::fromUtf8(root + "/");
+        createTileCatalogues();
+    }
+    void TearDown() override {
+        bDir = oldDir;
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+    void write(const char* name, const std::string& text) { std::ofstream(root + "/data/" + name) << text; }
+};
+
+TEST_F(TileDataTest, TilesTakeTheirPointsFromThePointsPicture) {
+    write("tiles.dat",
+          "tiles {\n\ti = 4\n"
+          "\ttile1 {\n\t\tid = 1\n\t\trgb = 10, 20, 30\n\t\tpoints = 12\n\t}\n"
+          "\ttile2 {\n\t\tid = 2\n\t\tpoints = 15\n\t}\n"
+          "\ttile3 {\n\t\tid = 2\n\t\tpoints = 11\n\t}\n"
+          "\ttile4 {\n\t\tid = 100\n\t\tpoints = 14\n\t}\n}\n");
+    write("bonusy.dat", "bonusy {\n\ti = 1\n\tbonus1 {\n\t\tid = 100\n\t\tframes = 8\n\t\tmoc = 2\n\t}\n}\n");
+    loadTiles();
+    loadBonusy();
+    ASSERT_EQ(tilesData->count(), 4);
+    auto k1 = getTileDataById(1);
+    EXPECT_EQ(k1->punkty, 5);
+    EXPECT_EQ(k1->partN, 12);
+    EXPECT_EQ(k1->rgb->g, 20);
+    EXPECT_EQ(getTileDataById(2)->punkty, 0) << "first of two kinds with one id; picture 15 pays 0";
+    EXPECT_EQ(getTileDataById(2)->partN, 15);
+    EXPECT_EQ(getTileDataById(100)->punkty, 3) << "100 is looked up among the tile kinds";
+    EXPECT_EQ(getTileDataById(101), nullptr) << "101 among the bonuses only";
+    EXPECT_EQ(getBonusDataById(100)->moc, 2);
+}
+
+TEST_F(TileDataTest, BackCountKeyIsTheLastIndex) {
+    struct Case {
+        const char* last;
+        int count;
+    } cases[] = {{"0", 1}, {"-1", 0}, {"3", 4}};
+    for (const auto& k : cases) {
+        createTileCatalogues();
+        std::string text = std::string("tilesets {\n\ti = ") + k.last + "\n";
+        for (int s = 0; s <= 3; ++s)
+            text += "\tset" + std::to_string(s) + " {\n\t\tid = " + std::to_string(s) + "\n\t\tmatch = " +
+                    std::to_string(s > 1 ? s - 1 : 0) + "\n\t}\n";
+        write("tilebacks.dat", text + "}\n");
+        loadTilesBacks();
+        EXPECT_EQ(tilesBacks->count(), k.count) << k.last;
+        if (k.count == 4) break;
+    }
+    ASSERT_EQ(tilesBacks->count(), 4);
+    ASSERT_TRUE(getTileBackByMatches(0));
+    EXPECT_EQ(getTileBackByMatches(0)->id, 1) << "id 0 never counts";
+    EXPECT_EQ(getTileBackByMatches(2)->id, 3);
+    EXPECT_EQ(getTileBackByMatches(5), nullptr);
+}
+
+TEST_F(TileDataTest, FramePiecesIciclesBackgroundsAndSizes) {
+    std::string pieces = "ramki {\n\ti = 24\n";
+    for (int k = 1; k <= 24; ++k) pieces += "\tramka" + std::to_string(k) + " {\n\t\td = " + std::to_string(k) + ", -3\n\t}\n";
+    write("ramka.dat", pieces + "}\n");
+    write("sople.dat", "sople {\n\tsopel2 {\n\t\tpos = 4, 9\n\t}\n}\n");
+    write("backGrounds.dat", "backgrounds {\n\ti = 1\n\tback1 {\n\t\tid = 6\n\t\timg = \"gfx/b.jpg\"\n\t}\n}\n");
+    write("sizes.txt", "64 50  42\n32 x\n");
+    loadRamka();
+    setupSople();
+    loadBackGrounds();
+    loadSizes();
+    ASSERT_TRUE(ramki[0]);
+    EXPECT_EQ(ramki[0]->id, 1);
+    EXPECT_EQ(ramki[19]->ax, 20);
+    EXPECT_EQ(ramki[11]->ay, -3);
+    for (const auto& s : sople) EXPECT_TRUE(s) << "seven icicles always";
+    EXPECT_EQ(sople[2]->ay, 9);
+    ASSERT_TRUE(getBackGroundById(6));
+    EXPECT_EQ(getBackGroundById(6)->url, U"gfx/b.jpg");
+    plat::headless::clearRecords();
+    getBackGroundById(6)->LoadImg();
+    ASSERT_EQ(plat::headless::messageBoxes().size(), 1u);
+    EXPECT_EQ(plat::headless::messageBoxes()[0], U"NO FILE : gfx/b.jpg");
+    EXPECT_EQ(sizes, (std::vector<int>{64, 50, 42, 32, 0}));
+}
+
+TEST_F(TileDataTest, MissingFilesLeaveEmptyCatalogues) {
+    loadTiles();
+    loadTilesBacks();
+    loadBonusy();
+    loadBackGrounds();
+    loadRamka();
+    setupSople();
+    loadSizes();
+    EXPECT_EQ(tilesData->count(), 0);
+    EXPECT_EQ(tilesBacks->count(), 1) << "a missing last index reads 0: set 0 is read";
+    EXPECT_EQ(listaBonusow->count(), 0);
+    EXPECT_EQ(ramki[0], nullptr);
+    EXPECT_TRUE(sople[6]);
+    EXPECT_TRUE(sizes.empty());
+}
+
+}  // namespace
+}  // namespace m3test
