@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,6 +78,42 @@ bool checkText(const std::string& what, const std::string& v) {
     return true;
 }
 
+// Paths stay inside the resource folder, no two sounds share an id or a file, and each music
+// slot has one track.
+bool validate(const std::vector<EffectDef>& effects, const std::vector<Score>& music) {
+    bool ok = true;
+    std::set<std::string> ids, files, slots;
+    auto path = [&](const std::string& p) {
+        fs::path rel(p);
+        bool inside = rel.is_relative() && !p.empty();
+        for (const auto& part : rel) inside = inside && part != "..";
+        if (!inside) std::fprintf(stderr, "qm_synth: output path '%s' leaves the resource folder\n", p.c_str());
+        if (!files.insert(rel.lexically_normal().generic_string()).second) {
+            std::fprintf(stderr, "qm_synth: two sounds write '%s'\n", p.c_str());
+            inside = false;
+        }
+        return inside;
+    };
+    auto id = [&](const std::string& what, const std::string& v) {
+        if (!ids.insert(what + ":" + v).second) {
+            std::fprintf(stderr, "qm_synth: %s id '%s' given twice\n", what.c_str(), v.c_str());
+            return false;
+        }
+        return checkText(what + " id", v);
+    };
+    for (const auto& e : effects) ok = path(e.out) && checkText("path", e.out) && id("effect", e.id) && ok;
+    for (const auto& s : music) {
+        ok = path(s.out) && ok;
+        if (s.slot == 0) continue;
+        if (s.slot < 0 || s.slot > 7 || !slots.insert(std::to_string(s.slot)).second) {
+            std::fprintf(stderr, "qm_synth: %s: music slot %d is out of range or taken\n", s.file.c_str(), s.slot);
+            ok = false;
+        }
+        ok = checkText("path", s.out) && id("music", s.id) && ok;
+    }
+    return ok;
+}
+
 // The effect list and every score of the source tree.
 bool readSources(const fs::path& src, std::vector<EffectDef>& effects, std::vector<Score>& music) {
     const fs::path soundDir = src / "resources" / "sound";
@@ -119,11 +156,7 @@ int build(const fs::path& src, const fs::path& outDir) {
     std::vector<EffectDef> effects;
     std::vector<Score> music;
     if (!readSources(src, effects, music)) return 1;
-    bool ok = true;
-    for (const auto& e : effects) ok = checkText("path", e.out) && checkText("id", e.id) && ok;
-    for (const auto& s : music)
-        if (s.slot) ok = checkText("path", s.out) && checkText("id", s.id) && ok;
-    if (!ok || !writeTable(outDir / "data" / "globalSnd.dat", effects, music)) return 1;
+    if (!validate(effects, music) || !writeTable(outDir / "data" / "globalSnd.dat", effects, music)) return 1;
 
     // Jobs: every track and every effect; the long tracks first so the cores stay busy.
     struct Job { const Score* score; const EffectDef* effect; };
