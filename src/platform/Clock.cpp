@@ -16,8 +16,13 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// Taken during static initialisation, so "since process start" is close to exec time.
-const SteadyClock::time_point g_start = SteadyClock::now();
+// The start point, made on first use so that other files' static initialisers may read the
+// clock too; the global below takes it during static initialisation at the latest.
+SteadyClock::time_point startPoint() {
+    static const SteadyClock::time_point t = SteadyClock::now();
+    return t;
+}
+[[maybe_unused]] const SteadyClock::time_point g_startAtInit = startPoint();
 
 // (CLOCK_MONOTONIC ms at start) % 1,000,000: seeds taken from the clock in the first frames
 // then differ between runs instead of clustering near 0.
@@ -37,7 +42,7 @@ std::atomic<std::int64_t> g_fake{0};
 std::atomic<std::int64_t> g_fixed{0};
 
 std::int64_t realMs() {
-    auto d = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - g_start);
+    auto d = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - startPoint());
     return d.count() + startOffset();
 }
 
