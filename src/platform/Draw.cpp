@@ -113,27 +113,34 @@ struct Shot {
     long long flip;
 };
 
-const std::vector<Shot>& screenshots() {
-    static const std::vector<Shot> shots = [] {
-        std::vector<Shot> out;
-        const char* env = std::getenv("QM_SCREENSHOT");
-        if (!env) return out;
-        std::string s = env;
-        std::size_t start = 0;
-        while (start <= s.size()) {
-            std::size_t comma = s.find(',', start);
-            std::string item = s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-            std::size_t colon = item.rfind(':');
-            if (colon != std::string::npos && colon > 0) {
-                char* end = nullptr;
-                long long n = std::strtoll(item.c_str() + colon + 1, &end, 10);
-                if (end && *end == '\0' && n > 0) out.push_back({item.substr(0, colon), n});
-            }
-            if (comma == std::string::npos) break;
-            start = comma + 1;
+std::vector<Shot> parseShots(const std::string& s) {
+    std::vector<Shot> out;
+    std::size_t start = 0;
+    while (start <= s.size()) {
+        const std::size_t comma = s.find(',', start);
+        const std::string item = s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::size_t colon = item.rfind(':');
+        if (colon != std::string::npos && colon > 0) {
+            char* end = nullptr;
+            const long long n = std::strtoll(item.c_str() + colon + 1, &end, 10);
+            if (end && *end == '\0' && n > 0) out.push_back({item.substr(0, colon), n});
         }
-        return out;
-    }();
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return out;
+}
+
+// Read at every flip (a getenv and a compare), so a run can change it on the way.
+const std::vector<Shot>& screenshots() {
+    static std::string seen;
+    static std::vector<Shot> shots;
+    const char* env = std::getenv("QM_SCREENSHOT");
+    const std::string now = env ? env : "";
+    if (now != seen) {
+        seen = now;
+        shots = parseShots(now);
+    }
     return shots;
 }
 

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "platform/Draw.h"
 #include "platform/Font.h"
+#include "platform/Headless.h"
 #include "platform/Platform.h"
 #include "platform/Picture.h"
 
@@ -260,4 +262,31 @@ TEST_F(WindowedVideo, FilteredStripCellsDoNotBleedIntoEachOther) {
     EXPECT_TRUE(near(pm, 101, 32, {0, 255, 0}));
     EXPECT_TRUE(near(pm, 162, 32, {0, 255, 0}));
     flip(false);
+}
+
+TEST_F(WindowedVideo, ScreenshotSwitchSavesTheBackBufferAtTheNamedFlip) {
+    std::int64_t lastFlip = 0;
+    headless::setFlipHook([&](std::int64_t i) { lastFlip = i; });
+    flip(false);
+    const std::string file = std::string(std::getenv("HOME")) + "/shot.png";
+    // The first shot cannot be written: that is reported and the run goes on.
+    setenv("QM_SCREENSHOT",
+           ("/no/such/dir/x.png:" + std::to_string(lastFlip + 1) + "," + file + ":" + std::to_string(lastFlip + 2)).c_str(),
+           1);
+    setClsColor(0, 0, 255);
+    cls();
+    flip(false);
+    setClsColor(200, 100, 0);
+    cls();
+    setColor(0, 255, 0);
+    drawRect(0, 0, 10, 10);
+    flip(false);
+    unsetenv("QM_SCREENSHOT");
+    headless::setFlipHook(nullptr);
+    Pixmap shot;
+    ASSERT_TRUE(decodeImageFile(plat::fromUtf8(file), shot));
+    EXPECT_EQ(shot.w, 640);
+    EXPECT_EQ(shot.h, 480);
+    EXPECT_TRUE(near(shot, 5, 5, {0, 255, 0}));
+    EXPECT_TRUE(near(shot, 100, 100, {200, 100, 0}));
 }
