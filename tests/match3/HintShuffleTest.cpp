@@ -42,6 +42,21 @@ TEST_F(HintShuffleTest, HintArmsOnAFoundMoveShowsAfterFiveSecondsForFifteen) {
     EXPECT_EQ(h.start, 1) << "the next search arms it again";
 }
 
+TEST_F(HintShuffleTest, OnlyMoveOfTheBoardIsHintedToTheRight) {
+    // The tile at [2, 4] moving left completes 1 1 1; nothing else matches.
+    use(makeBoard({"#######", "#34534#", "#11215#", "#45343#", "#######"}));
+    TTileMatch& h = *host.tileMatch;
+    for (int i = 0; i < 10; ++i) {  // every search offers the same single move
+        h.resetFull();
+        tick(1);
+        ASSERT_EQ(h.start, 1);
+        EXPECT_EQ(h.tile1.get(), at(2, 3));
+        EXPECT_EQ(h.tile2.get(), at(2, 4));
+        EXPECT_EQ(h.kier, U"PRAWO");
+    }
+    EXPECT_EQ(lv->shuffle, 0);
+}
+
 TEST_F(HintShuffleTest, OnlyTheCellReceivingATileIsTestedSoSomeMovesAreMissed) {
     // Row 1: X Y X X. Swapping columns 1 and 2 completes X X X, but the search misses it.
     use(makeBoard({"######", "#1211#", "######"}, false));
