@@ -38,6 +38,8 @@ int alphaAt(const plat::Pixmap& pm, int x, int y) { return static_cast<int>(pm.a
 const std::vector<std::string> kTileStems = {"bauble", "star", "holly", "snowflake", "present", "bell", "candy"};
 const std::vector<int> kSizes = {64, 50, 42, 32};
 
+namespace fs = std::filesystem;
+
 // A build configured without the resource folder has nothing to check.
 class ArtPictures : public ::testing::Test {
 protected:
@@ -165,6 +167,42 @@ TEST_F(ArtPictures, EveryPictureExistsDecodesAndHasItsSizeLayoutAndTransparency)
     }
 }
 
+TEST_F(ArtPictures, EverythingTheArtBuildListsIsThereWithItsSizeAndTransparency) {
+    // pictures.txt lists every picture and font the generator writes (tools/art/manifest.py).
+    std::ifstream list(std::string(QM_SOURCE_DIR) + "/tests/resources_art/pictures.txt");
+    ASSERT_TRUE(list.good());
+    std::string line;
+    int entries = 0;
+    while (std::getline(list, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> f;
+        std::stringstream ls(line);
+        for (std::string part; std::getline(ls, part, '|');) f.push_back(part);
+        ASSERT_EQ(f.size(), 4u) << line;
+        SCOPED_TRACE(f[0]);
+        ++entries;
+        if (f[3] == "font") {
+            EXPECT_GT(fs::file_size(res(f[0])), 10000u);
+            const std::string stem = f[0].substr(0, f[0].size() - 4);
+            EXPECT_TRUE(fs::exists(res(stem + ".LICENSE.txt"))) << "a font ships with its licence";
+            continue;
+        }
+        plat::Pixmap pm;
+        ASSERT_TRUE(decode(f[0], pm));
+        EXPECT_EQ(pm.w, std::stoi(f[1]));
+        EXPECT_EQ(pm.h, std::stoi(f[2]));
+        if (f[3] == "clear") {
+            EXPECT_EQ(alphaAt(pm, 0, 0), 0);
+            EXPECT_EQ(alphaAt(pm, pm.w - 1, pm.h - 1), 0);
+        } else if (f[3] == "opaque") {
+            bool opaque = true;
+            for (auto px : pm.rgba) opaque = opaque && (px >> 24) == 0xFFu;
+            EXPECT_TRUE(opaque);
+        }
+    }
+    EXPECT_GT(entries, 300);
+}
+
 TEST_F(ArtPictures, StripCellsAllHoldSomething) {
     // An empty cell would flash a blank tile while the strip animates.
     for (const char* p : {"gfx/bonus/bomb_42.png", "gfx/bonus/cross_42.png", "gfx/bonus/column_42.png",
@@ -254,8 +292,6 @@ TEST_F(ArtPictures, DayAndNightTreePiecesHaveTheSameShape) {
         EXPECT_EQ(differ, 0);
     }
 }
-
-namespace fs = std::filesystem;
 
 TEST_F(ArtPictures, EveryOrnamentIsTransparentAroundItsShapeAndEachShopCategoryIsStocked) {
     std::map<std::string, int> perCategory;
