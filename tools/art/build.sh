@@ -10,11 +10,15 @@ py=/usr/bin/python3
 export PYTHONDONTWRITEBYTECODE=1
 [ -x "$py" ] || py=python3
 
-# The word pictures are drawn with Comfortaa; without it fontconfig would silently pick another face.
-if ! fc-list : family | grep -i 'comfortaa' >/dev/null; then
-  echo "art: the Comfortaa font (Debian package fonts-comfortaa) is missing" >&2
-  exit 1
-fi
+# Word pictures are drawn with Comfortaa and captions with Open Sans; without them fontconfig
+# would silently pick another face.
+families="$(fc-list : family)"
+for need in "Comfortaa:fonts-comfortaa" "Open Sans:fonts-open-sans"; do
+  if ! grep -qi "${need%%:*}" <<<"$families"; then
+    echo "art: the ${need%%:*} font (Debian package ${need#*:}) is missing" >&2
+    exit 1
+  fi
+done
 
 "$py" "$here/generate.py" "$out"
 
