@@ -209,7 +209,7 @@ void setTitle(const UString& title) {
 bool graphics(int w, int h, int depth, int hz) {
     if (detail::headless()) return video::headlessGraphics(w, h, depth, hz);
     const bool full = depth != 0;
-    if (!full && (w <= 0 || h <= 0 || w > video::kMaxImageSide || h > video::kMaxImageSide)) return false;
+    if (!full && !video::sizeAllowed(w, h)) return false;
     if (!video::sdlOpen(w, h, full)) return false;
     auto& win = video::window();
     int gw = 0, gh = 0;
@@ -410,8 +410,7 @@ void flip(bool sync) {
 }
 
 Pixmap grabPixmap(int x, int y, int w, int h) {
-    w = std::clamp(w, 0, video::kMaxImageSide);
-    h = std::clamp(h, 0, video::kMaxImageSide);
+    if (!video::sizeAllowed(w, h)) w = h = 0;
     if (detail::headless() || !canDraw()) {
         Pixmap pm;
         pm.w = w;

@@ -81,9 +81,7 @@ PictureRef loadPicture(const UString& path, int flags) {
 }
 
 PictureRef loadStrip(const UString& path, int cellW, int cellH, int first, int count, int flags) {
-    if (cellW <= 0 || cellH <= 0 || first < 0 || count <= 0 || cellW > video::kMaxImageSide ||
-        cellH > video::kMaxImageSide || count > 65536)
-        return nullptr;
+    if (first < 0 || !video::sizeAllowed(cellW, cellH, count)) return nullptr;
     video::Decoded d;
     if (!decodePath(path, d)) return nullptr;
     auto p = makePicture(path, flags, d.hasAlpha);

@@ -59,7 +59,7 @@ bool decodePng(std::string_view bytes, Decoded& out) {
         png_image_free(&img);
         return false;
     }
-    if (img.width == 0 || img.height == 0 || img.width > kMaxImageSide || img.height > kMaxImageSide) {
+    if (!sizeAllowed(img.width, img.height)) {
         png_image_free(&img);
         return false;
     }
@@ -94,9 +94,7 @@ bool decodeJpegInto(std::string_view bytes, Pixmap& pm, std::vector<unsigned cha
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
                  static_cast<unsigned long>(bytes.size()));
-    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || cinfo.image_width == 0 ||
-        cinfo.image_height == 0 || cinfo.image_width > kMaxImageSide ||
-        cinfo.image_height > kMaxImageSide) {
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || !sizeAllowed(cinfo.image_width, cinfo.image_height)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }

@@ -8,9 +8,15 @@
 
 namespace plat::video {
 
-// Pictures larger than this on either side are refused (a damaged header must not make us
-// allocate gigabytes).
+// Pictures larger than this on either side, or in all, are refused (a damaged header must not
+// make us allocate gigabytes).
 constexpr int kMaxImageSide = 16384;
+constexpr long long kMaxImagePixels = 32LL * 1024 * 1024;
+
+inline bool sizeAllowed(long long w, long long h, long long count = 1) {
+    return w > 0 && h > 0 && count > 0 && w <= kMaxImageSide && h <= kMaxImageSide &&
+           w * h <= kMaxImagePixels && w * h * count <= kMaxImagePixels;
+}
 
 struct Decoded {
     Pixmap pm;
