@@ -207,6 +207,7 @@ TEST_F(AudioTest, DeviceThreadPlaysAndFinishesEffects) {
     SoundRef fx = loadSound(path("short.ogg"), false);
     SoundRef music = loadSound(path("music.ogg"), true);
     ASSERT_TRUE(fx && music);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // a real card is not needed, SDL's thread is
     if (!detail::audioDeviceForTests()) GTEST_SKIP() << "no audio device, not even SDL's dummy driver";
     Channel m = playSound(music);
     Channel a = playSound(fx);
