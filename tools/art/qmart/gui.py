@@ -368,8 +368,31 @@ MID = (160, 50)
 SQ = (50, 50)
 
 
+def bar_pieces():
+    """Menu bar (two ends and a 1-unit middle, 30 high) and the nine pieces of its drop-down box."""
+    H = 30
+    out = {}
+    full, c = surface(40, H)
+    rounded_rect(c, 1, 1, 38, H - 2, 8)
+    c.set_source(linear(0, 0, 0, H, [(0, hexc('e0404a')), (0.5, hexc('b01e2a')), (1, hexc('6a0c14'))]))
+    c.fill_preserve()
+    c.set_line_width(1.5)
+    src(c, hexc('f2c14e'))
+    c.stroke()
+    out['bar_left'] = sub(full, 0, 0, 12, H)
+    out['bar_middle'] = sub(full, 20, 0, 1, H)
+    out['bar_right'] = sub(full, 28, 0, 12, H)
+    box = theme_pieces()
+    for key, name in (('LU', 'leftUp'), ('U', 'up'), ('RU', 'rightUp'), ('R', 'right'), ('RD', 'rightDown'),
+                      ('D', 'down'), ('LD', 'leftDown'), ('L', 'left'), ('Middle', 'middle')):
+        out['box_' + key] = box[name]
+    return out
+
+
 def build_theme():
     for name, p in theme_pieces().items():
+        save(p, 'gfx/gui/window/%s.png' % name)
+    for name, p in bar_pieces().items():
         save(p, 'gfx/gui/window/%s.png' % name)
 
 
