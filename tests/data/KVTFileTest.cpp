@@ -233,6 +233,11 @@ INSTANTIATE_TEST_SUITE_P(
         return s;
     });
 
+TEST(KVTWrite, ParsedValuesWrittenInWriterForm) {
+    TKVTFile f = parse(U"Tiles\n{\nk = 1, 2,  3\ns = .5\nq = \"a,b\", \"c\"\n}\n");
+    EXPECT_EQ(bytesOf(f.toText()), "Tiles {\n\tk = 1, 2, 3\n\ts = \"\"\n\tq = \"a,b\", \"c\"\n}\n\n");
+}
+
 TEST(KVTWrite, LargeWholeNumberRoundsThroughFloat) {
     TKVTFile f;
     f.setFloat(U"G::k", 16777217.0f);
