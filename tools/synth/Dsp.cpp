@@ -254,9 +254,12 @@ std::vector<float> sleigh(double vel, Rng& rng) {
         int at = samplesOf(rng.range(0.0, 0.025));
         double base = rng.range(4200.0, 7600.0);
         const double ratios[3] = {1.0, 1.47, 2.09};
-        for (double r : ratios)
-            addPartial(out, at, static_cast<int>(out.size()), base * r, vel * 0.09 / (r * r), rng.range(0.03, 0.07),
-                       rng.uni() * 2 * kPi, 0.0005);
+        for (double r : ratios) {
+            // One draw per statement: the same sound whichever compiler orders the arguments.
+            double decay = rng.range(0.03, 0.07);
+            double phase = rng.uni() * 2 * kPi;
+            addPartial(out, at, static_cast<int>(out.size()), base * r, vel * 0.09 / (r * r), decay, phase, 0.0005);
+        }
     }
     Svf hiss;
     hiss.set(9000.0, 0.9);

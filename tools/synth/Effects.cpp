@@ -128,12 +128,19 @@ Buf crack(const EffectDef& e, Rng& rng) {
     // The glass itself: inharmonic ringing partials.
     const double glass[4] = {2350, 3720, 5180, 6930};
     double tune = e.number("tune", 1.0);
-    for (int k = 0; k < 4; ++k)
-        addPartial(b, 0, static_cast<int>(b.size()), glass[k] * tune * rng.range(0.98, 1.02), 0.22 / (1 + k * 0.3),
-                   0.16 / (1 + k * 0.5), rng.uni() * 2 * kPi, 0.0005);
+    // (Random draws each in a statement of their own: argument order is up to the compiler.)
+    for (int k = 0; k < 4; ++k) {
+        double hz = glass[k] * tune * rng.range(0.98, 1.02);
+        double phase = rng.uni() * 2 * kPi;
+        addPartial(b, 0, static_cast<int>(b.size()), hz, 0.22 / (1 + k * 0.3), 0.16 / (1 + k * 0.5), phase, 0.0005);
+    }
     // Shards tinkling down.
-    for (int k = 0; k < 6; ++k)
-        ping(b, rng.range(0.05, 0.24), rng.range(4500, 9000), rng.range(0.06, 0.14), 0.04, {1.0, 1.63}, {1.0, 0.4}, rng);
+    for (int k = 0; k < 6; ++k) {
+        double t = rng.range(0.05, 0.24);
+        double hz = rng.range(4500, 9000);
+        double amp = rng.range(0.06, 0.14);
+        ping(b, t, hz, amp, 0.04, {1.0, 1.63}, {1.0, 0.4}, rng);
+    }
     return b;
 }
 
@@ -228,9 +235,14 @@ Buf boom(const EffectDef& e, Rng& rng) {
         b[i] += static_cast<float>(1.6 * lp.process(rng.bip()) * std::exp(-i / (0.035 * kRate)) * (1.0 - double(i) / blast));
     // Sparkle thrown out by the blast.
     int sparks = static_cast<int>(e.number("sparks", 7));
-    for (int k = 0; k < sparks; ++k)
-        ping(b, rng.range(0.03, 0.28), midiToHz(84 + 2 * static_cast<int>(rng.uni() * 12)), rng.range(0.08, 0.16), 0.07,
-             {1.0, 2.76}, {1.0, 0.3}, rng);
+    // Pentatonic sparks (G A B D E), in tune with the music underneath.
+    static const int sparkNotes[] = {86, 88, 91, 93, 95, 98, 100};
+    for (int k = 0; k < sparks; ++k) {
+        double t = rng.range(0.03, 0.28);
+        int note = sparkNotes[static_cast<int>(rng.uni() * 7)];
+        double amp = rng.range(0.08, 0.16);
+        ping(b, t, midiToHz(note), amp, 0.07, {1.0, 2.76}, {1.0, 0.3}, rng);
+    }
     return b;
 }
 
