@@ -329,15 +329,26 @@ Driver driver() {
 
 Channel newId() {
     AudioState& s = st();
-    Channel id = s.nextId;
-    s.nextId = s.nextId == std::numeric_limits<Channel>::max() ? 1 : s.nextId + 1;
-    return id;
+    for (;;) {
+        Channel id = s.nextId;
+        // Past the int range (billions of plays) ids start again; old null channels go, and
+        // ids still held by live voices are skipped.
+        if (s.nextId == std::numeric_limits<Channel>::max()) {
+            s.nullChannels.clear();
+            s.nextId = 1;
+        } else {
+            ++s.nextId;
+        }
+        if (!s.voices.count(id)) return id;
+    }
 }
 
+// Channel ids only grow, so the list is sorted by id: a binary search keeps long headless runs
+// (the sound manager asks about every slot every frame) fast.
 NullChannel* findNull(Channel c) {
-    for (auto& n : st().nullChannels)
-        if (n.id == c) return &n;
-    return nullptr;
+    auto& n = st().nullChannels;
+    auto it = std::lower_bound(n.begin(), n.end(), c, [](const NullChannel& x, Channel id) { return x.id < id; });
+    return it != n.end() && it->id == c ? &*it : nullptr;
 }
 
 void refreshNull(NullChannel& n) {

@@ -260,3 +260,17 @@ TEST_F(AudioTest, DamagedFilesNeverCrashLoadingOrMixing) {
     pollSystem();
     EXPECT_EQ(detail::audioActiveVoices(), 0);
 }
+
+TEST_F(AudioTest, NullDriverHistoryStaysBoundedInLongRuns) {
+    SoundRef fx = loadSound(path("click.ogg"), false);
+    SoundRef music = loadSound(path("music.ogg"), true);
+    Channel loopCh = playSound(music);
+    Channel first = playSound(fx);
+    for (int i = 0; i < 65534; ++i) playSound(fx);
+    headless::advanceClock(10000);  // every effect has ended
+    Channel last = playSound(fx);   // the full history makes room by dropping finished ones
+    EXPECT_EQ(headless::channels().size(), 2u);
+    EXPECT_TRUE(channelPlaying(loopCh));
+    EXPECT_TRUE(channelPlaying(last));
+    EXPECT_FALSE(channelPlaying(first));
+}
