@@ -85,7 +85,8 @@ std::vector<UString> split(const UString& text, const UString& sep, const UStrin
             piece.push_back(text[i++]);
             continue;
         }
-        if ((!bracket || open.empty()) && !quoted && text.compare(i, sep.size(), sep) == 0) {
+        if ((!bracket || open.empty()) && !quoted && text[i] == sep[0] &&
+            (sep.size() == 1 || text.compare(i, sep.size(), sep) == 0)) {
             closed.push_back(std::move(piece));
             piece.clear();
             i += sep.size();
