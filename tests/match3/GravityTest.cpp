@@ -44,6 +44,39 @@ TEST_F(GravityTest, ColumnClosesAGapOneTileAtATimeLowestFirstEverySixFrames) {
     EXPECT_EQ(kind(4, 2), 0);
 }
 
+TEST_F(GravityTest, ErasedRunIsRefilledFrameByFrame) {
+    auto m = checkerMap(8, 8);
+    m[4][2] = m[4][3] = m[4][4] = '1';
+    use(makeBoard(m));
+    lv->availableTiles = {getTileDataById(2)};
+    for (int c = 1; c <= 6; ++c) lv->tileCreators.push_back(lv->cellRef(1, c));
+    const int above = kind(3, 3);
+    const int row2 = kind(2, 3);
+    const int row1 = kind(1, 3);
+    lv->eraseTiles(lv->checkMatch(at(4, 3)));
+    pass(19);
+    EXPECT_EQ(kind(4, 3), 1) << "still fading";
+    EXPECT_TRUE(flyingTilesList().empty());
+    pass(1);  // the fade ends and, in the same pass, the tiles above start to fall
+    EXPECT_EQ(kind(4, 3), 0);
+    EXPECT_EQ(flyingTilesList().count(), 3);
+    pass(4);
+    EXPECT_EQ(kind(4, 3), 0);
+    pass(1);  // landed five passes after the pass it started in
+    EXPECT_EQ(kind(4, 3), above);
+    EXPECT_EQ(kind(3, 3), 0);
+    // The columns close from the bottom, a tile every six passes, then the creators fill row 1.
+    pass(6);
+    EXPECT_EQ(kind(3, 3), row2);
+    EXPECT_EQ(kind(2, 3), 0);
+    pass(6);
+    EXPECT_EQ(kind(2, 3), row1);
+    EXPECT_EQ(kind(1, 3), 0);
+    pass(1);
+    EXPECT_EQ(kind(1, 3), 2) << "the creator filled its emptied cell";
+    EXPECT_EQ(at(1, 3)->state, U"RISING");
+}
+
 TEST_F(GravityTest, StraightFallComesBeforeASlideAndDownRightBeforeDownLeft) {
     // [6, 4] is free under [5, 4] (a tile): the tile at [5, 3] may not slide in.
     auto m = checkerMap(9, 9);
