@@ -120,3 +120,56 @@ TEST_F(TileDataTest, MissingFilesLeaveEmptyCatalogues) {
 
 }  // namespace
 }  // namespace m3test
+
+namespace m3test {
+namespace {
+
+// The data files shipped in the source tree, and their pictures once the resource folder is
+// built: the board needs tile kind 1 for its pitch, the plain and plate backs, and vanish
+// kinds of power 1 or more.
+TEST(ShippedTileData, CataloguesHoldWhatTheBoardNeeds) {
+    plat::headless::enable();
+    const UString old = bDir;
+    const std::string built = QM_RESOURCES_DIR;
+    const bool withPictures = std::filesystem::exists(built + "/gfx/tiles");
+    bDir = plat::fromUtf8(withPictures ? built + "/" : std::string(QM_SOURCE_DIR) + "/resources/plain/");
+    if (!std::filesystem::exists(plat::toUtf8(bDir) + "data/tiles.dat")) {
+        bDir = old;
+        GTEST_SKIP() << "no data files";
+    }
+    createTileCatalogues();
+    loadTiles();
+    loadTilesBacks();
+    loadBonusy();
+    loadBackGrounds();
+    loadRamka();
+    setupSople();
+    ASSERT_TRUE(getTileDataById(1));
+    for (int id = 0; id <= 3; ++id) EXPECT_TRUE(getTileBack(id)) << id;
+    EXPECT_EQ(getTileBackByMatches(0)->id, 1);
+    ASSERT_TRUE(getTileBackByMatches(1));
+    listaBonusow->forEach([](const TTileDataRef& b) {
+        EXPECT_GE(b->id, 101);
+        EXPECT_LE(b->id, 112);
+        EXPECT_GE(b->maxFrames, 1) << b->id;
+        if (b->id == 107 || b->id == 108) {
+            EXPECT_GE(b->moc, 1) << "a vanish of power 0 picks nothing";
+        }
+    });
+    EXPECT_GE(backGrounds->count(), 1);
+    for (int i = 0; i < 12; ++i) EXPECT_TRUE(ramki[static_cast<std::size_t>(i)]) << i;
+    if (withPictures) {
+        auto lv = makeBoard(checkerMap(6, 6));
+        EXPECT_EQ(TLevel::tileW, 42.f);
+        EXPECT_EQ(TLevel::tileH, 42.f);
+        for (int i = 0; i < 12; ++i) EXPECT_TRUE(ramki[static_cast<std::size_t>(i)]->img) << i;
+        for (int i : {0, 2, 3, 5, 6}) EXPECT_TRUE(sople[static_cast<std::size_t>(i)]->img) << i;
+        listaBonusow->forEach([](const TTileDataRef& b) { EXPECT_EQ(plat::imageFrames(b->img[2]), b->maxFrames); });
+        EXPECT_TRUE(TTileBack::blink[2]);
+        EXPECT_TRUE(TTile::lancuch1Img[2]);
+    }
+    bDir = old;
+}
+
+}  // namespace
+}  // namespace m3test
