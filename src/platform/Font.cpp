@@ -168,7 +168,8 @@ public:
                 else if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) c = row[x];
                 else c = 255u;
                 // White, premultiplied: coverage in every channel.
-                page->pm.rgba[static_cast<std::size_t>(gy + y) * page->pm.w + gx + x] = c | (c << 8) | (c << 16) | (c << 24);
+                const std::size_t at = static_cast<std::size_t>(gy + y) * page->pm.w + gx + x;
+                page->pm.rgba[at] = c | (c << 8) | (c << 16) | (c << 24);
             }
         }
         b.page = static_cast<int>(pages.size()) - 1;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "platform/Draw.h"
@@ -31,6 +32,10 @@ protected:
     void SetUp() override {
         plat::headless::enable();
         dir_ = qmtest::makeTempDir("qm-video-");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
     }
     // Writes pm as dir/name and returns the game path of it.
     UString write(const std::string& name, const plat::Pixmap& pm) {

@@ -270,9 +270,9 @@ TEST_F(WindowedVideo, ScreenshotSwitchSavesTheBackBufferAtTheNamedFlip) {
     flip(false);
     const std::string file = std::string(std::getenv("HOME")) + "/shot.png";
     // The first shot cannot be written: that is reported and the run goes on.
-    setenv("QM_SCREENSHOT",
-           ("/no/such/dir/x.png:" + std::to_string(lastFlip + 1) + "," + file + ":" + std::to_string(lastFlip + 2)).c_str(),
-           1);
+    const std::string shots = "/no/such/dir/x.png:" + std::to_string(lastFlip + 1) + "," + file + ":" +
+                              std::to_string(lastFlip + 2);
+    setenv("QM_SCREENSHOT", shots.c_str(), 1);
     setClsColor(0, 0, 255);
     cls();
     flip(false);
