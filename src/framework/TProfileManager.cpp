@@ -5,6 +5,7 @@
 
 #include "framework/Folders.h"
 #include "framework/TKVTFile.h"
+#include "framework/TxtFile.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/System.h"
@@ -108,7 +109,7 @@ void TProfileManager::save() {
 
 void TProfileManager::createNewProfile() {
     if (!askFirstName) return;
-    if (createFirstProfile(askFirstName())) plat::flushKeys();
+    if (createFirstProfile(askFirstName(Teksty::txtEnterNewProfileName))) plat::flushKeys();
 }
 
 bool TProfileManager::createFirstProfile(const UString& name) {

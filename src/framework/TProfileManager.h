@@ -25,9 +25,10 @@ public:
     // path = myDocsFolder + "/Profiles/", mainFile = path + "profiles.dat".
     static void setPaths();
 
-    // Asks for the first player's name (text-entry dialog); "//" is its cancel marker. Set by
-    // the dialog's owner; without it createNewProfile creates nothing.
-    std::function<UString()> askFirstName;
+    // The text-entry dialog over the main menu (prompt, empty entry, no cancel button); returns
+    // the name, or the cancel marker "//". Set by the dialog's owner; without it
+    // createNewProfile creates nothing.
+    std::function<UString(const UString& prompt)> askFirstName;
 
     TProfileManager();
     ~TProfileManager() override;

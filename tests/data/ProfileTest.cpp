@@ -33,11 +33,11 @@ TEST_F(ProfileTest, FirstStartThenBob) {
     EXPECT_EQ(bytes(TProfileManager::mainFile), "Profiles {\n\ti = 0\n\tActProfile = \"NULL\"\n}\n\n");
 
     // Escape in the name dialog creates nothing; the menu asks again.
-    m.askFirstName = [] { return UString(U"//"); };
+    m.askFirstName = [](const UString&) { return UString(U"//"); };
     m.createNewProfile();
     EXPECT_EQ(m.profile, nullptr);
 
-    m.askFirstName = [] { return UString(U"Bob"); };
+    m.askFirstName = [](const UString&) { return UString(U"Bob"); };
     m.createNewProfile();
     ASSERT_NE(m.profile, nullptr);
     const std::string folder = plat::toUtf8(TProfileManager::path) + "66-79-66-";
