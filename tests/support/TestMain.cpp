@@ -14,6 +14,9 @@ namespace {
 std::string g_home;
 }
 
+// Leaks of system libraries the real window brings in (the desktop bus), outside our code.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace qmtest {
 const std::string& tempHome() { return g_home; }
 std::string makeTempDir(const std::string& prefix) {
@@ -28,6 +31,7 @@ int main(int argc, char** argv) {
     g_home = qmtest::makeTempDir("qm-home-");
     setenv("HOME", g_home.c_str(), 1);
     setenv("QM_NO_DIALOGS", "1", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
 #ifndef QM_WINDOWED_TESTS
     plat::headless::enable();
 #endif
