@@ -107,6 +107,12 @@ std::uint32_t stateColour() {
 
 bool canDraw() { return video::window().open && video::rendererAlive(); }
 
+// Fully transparent drawing changes no pixel in the blending modes (fades sit at 0 a lot).
+bool transparentNow() {
+    const auto& p = params();
+    return p.alpha <= 0.f && p.blend != Blend::Solid && p.blend != Blend::Mask;
+}
+
 // --- in-process screenshots: QM_SCREENSHOT="path:N[,path:N...]" -----------------------------
 struct Shot {
     std::string path;
@@ -339,7 +345,7 @@ void drawImage(const PictureRef& p, float x, float y, int frame) {
         video::recordCmd(std::move(c), p.get());
         return;
     }
-    if (!canDraw() || !video::ensurePictureTexture(*p)) return;
+    if (!canDraw() || transparentNow() || !video::ensurePictureTexture(*p)) return;
     const auto& s = params();
     const auto t = video::makeXform(x + s.ox, y + s.oy, s.sx, s.sy, s.rotation);
     const float* uv = &p->tex.uv[static_cast<std::size_t>(frame) * 4];
@@ -352,7 +358,7 @@ void drawRect(float x, float y, float w, float h) {
         video::recordCmd(makeCmd(headless::DrawCmd::Rect, x, y, w, h), nullptr);
         return;
     }
-    if (!canDraw()) return;
+    if (!canDraw() || transparentNow()) return;
     const auto& s = params();
     const auto t = video::makeXform(x + s.ox, y + s.oy, s.sx, s.sy, s.rotation);
     static const float uv[4] = {0.5f, 0.5f, 0.5f, 0.5f};
@@ -364,7 +370,7 @@ void drawLine(float x1, float y1, float x2, float y2) {
         video::recordCmd(makeCmd(headless::DrawCmd::Line, x1, y1, x2, y2), nullptr);
         return;
     }
-    if (!canDraw()) return;
+    if (!canDraw() || transparentNow()) return;
     const auto& s = params();
     // The far end follows scale and rotation about the first point, like a rectangle.
     const auto t = video::makeXform(x1 + s.ox, y1 + s.oy, s.sx, s.sy, s.rotation);

@@ -288,8 +288,9 @@ void drawText(const UString& text, float x, float y) {
         video::recordCmd(std::move(c), g_current.get());
         return;
     }
-    if (!video::window().open || !video::rendererAlive()) return;
     const auto& s = video::params();
+    if (!video::window().open || !video::rendererAlive()) return;
+    if (s.alpha <= 0.f && s.blend != Blend::Solid && s.blend != Blend::Mask) return;
     const auto& win = video::window();
     const float k = s.vw > 0 && s.vh > 0 ? std::max(win.w / s.vw, win.h / s.vh) : 1.f;
     Raster* raster = f.rasterFor(k);
