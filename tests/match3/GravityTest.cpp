@@ -27,6 +27,28 @@ TEST_F(GravityTest, GravityFlightReachesItsTargetInTheFifthUpdateAndLandsInTheSi
     EXPECT_EQ(at(4, 3)->_flyingTile, nullptr);
 }
 
+TEST_F(GravityTest, FlightStepsScaleWithAnUnlimitedDelta) {
+    struct Case {
+        float delta;
+        int landsIn;
+    } cases[] = {{1.f, 6}, {0.5f, 11}, {5.f, 2}, {300.f, 2}};
+    for (const auto& k : cases) {
+        SetUp();
+        auto m = checkerMap(8, 8);
+        m[5][3] = '.';
+        use(makeBoard(m));
+        delta = k.delta;
+        auto f = lv->moveTile(at(4, 3), at(5, 3), 0);
+        int updates = 0;
+        while (kind(5, 3) == 0 && updates < 100) {
+            f->update();
+            ++updates;
+        }
+        EXPECT_EQ(updates, k.landsIn) << "delta " << k.delta;
+        TearDown();
+    }
+}
+
 TEST_F(GravityTest, ColumnClosesAGapOneTileAtATimeLowestFirstEverySixFrames) {
     auto m = checkerMap(8, 8);
     m[6][2] = '.';
