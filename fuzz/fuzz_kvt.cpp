@@ -6,10 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Headless.h"
-
 #include "framework/TKVTFile.h"
 #include "platform/Files.h"
+#include "platform/Headless.h"
 #include "platform/UString.h"
 
 namespace {
@@ -18,7 +17,8 @@ namespace {
 UString written(const UString& s) {
     UString out;
     for (char32_t c : s)
-        if (!(c == U'"' || c == U'{' || c == U'}' || c == U'=' || c == U'\r' || c == U'\n' || c > 0xFF)) out += c;
+        if (!(c == U'"' || c == U'{' || c == U'}' || c == U'=' || c == U'\r' || c == U'\n' || c > 0xFF))
+            out += c;
     return kvtTrim(out);
 }
 

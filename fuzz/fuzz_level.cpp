@@ -24,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     f.loadFromText(text);
     TLevelRef level = TLevelManager::loadLevelFrom(f);
     if (level) {
-        if (level->rows < 3 || level->cols < 3 || level->rows > TLevel::MAX_FIELD || level->cols > TLevel::MAX_FIELD) abort();
+        if (level->rows < 3 || level->cols < 3 || level->rows > TLevel::MAX_FIELD ||
+            level->cols > TLevel::MAX_FIELD)
+            abort();
         for (int r = 0; r < level->rows; ++r)
             for (int c = 0; c < level->cols; ++c) (void)level->cell(r, c);
         for (const auto& t : level->tileCreators)

@@ -71,8 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TProfile q;
     q.url = p.url;
     readAll(g, q);
-    if (q.stars != throughFloat(p.stars) || q.score != throughFloat(p.score) || q.mode != throughFloat(p.mode)) abort();
-    if (q.nrLeveluQuest != throughFloat(p.nrLeveluQuest) || q.nrZestawuQuest != throughFloat(p.nrZestawuQuest)) abort();
+    if (q.stars != throughFloat(p.stars) || q.score != throughFloat(p.score) ||
+        q.mode != throughFloat(p.mode))
+        abort();
+    if (q.nrLeveluQuest != throughFloat(p.nrLeveluQuest) ||
+        q.nrZestawuQuest != throughFloat(p.nrZestawuQuest))
+        abort();
     if (q.all.size() != p.all.size()) abort();
     for (std::size_t i = 0; i < p.all.size(); ++i) {
         const TChoinkaItem& a = *p.all[i];

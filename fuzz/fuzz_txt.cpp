@@ -5,10 +5,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/Headless.h"
-
 #include "framework/TxtFile.h"
 #include "platform/Files.h"
+#include "platform/Headless.h"
 
 // The readers print their problems on standard output: keep it quiet, and never open a window.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -24,8 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Non-empty lines come first: once an empty line is seen, no later line may be non-empty.
     bool sawEmpty = false;
     for (const auto& line : f.txt) {
-        if (line.empty()) sawEmpty = true;
-        else if (sawEmpty) abort();
+        if (line.empty())
+            sawEmpty = true;
+        else if (sawEmpty)
+            abort();
         for (char32_t c : line)
             if (c == U'\n') abort();
     }

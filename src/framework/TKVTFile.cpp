@@ -15,7 +15,9 @@ namespace {
 // Characters a written value, key or group name may not carry: they would change the structure
 // of the file on the next read (quotes, braces, "=", line breaks) or would not survive the
 // one-byte-per-character writing.
-bool unwritable(char32_t c) { return c == U'"' || c == U'{' || c == U'}' || c == U'=' || c == U'\r' || c == U'\n' || c > 0xFF; }
+bool unwritable(char32_t c) {
+    return c == U'"' || c == U'{' || c == U'}' || c == U'=' || c == U'\r' || c == U'\n' || c > 0xFF;
+}
 
 UString writable(const UString& s, bool alsoComma = false) {
     UString out;
@@ -50,9 +52,7 @@ long long integerReading(const UString& s) {
     return neg ? -v : v;
 }
 
-UString decimal(long long v) {
-    return plat::intToText(v);
-}
+UString decimal(long long v) { return plat::intToText(v); }
 
 std::vector<UString> packPieces(std::vector<UString>& closed) {
     std::vector<UString> out;
@@ -164,11 +164,13 @@ int kvtCount(float v, int cap) {
     return static_cast<int>(v);
 }
 
-std::vector<UString> rozbijTekst(const UString& text, const UString& sep, const UString& open, const UString& close) {
+std::vector<UString> rozbijTekst(const UString& text, const UString& sep, const UString& open,
+                                 const UString& close) {
     return split(text, sep, open, close, false);
 }
 
-std::vector<UString> rozbijTekstQ(const UString& text, const UString& sep, const UString& open, const UString& close) {
+std::vector<UString> rozbijTekstQ(const UString& text, const UString& sep, const UString& open,
+                                  const UString& close) {
     return split(text, sep, open, close, true);
 }
 
@@ -396,7 +398,8 @@ std::unique_ptr<TKVTEntry> TKVTFile::readEntry(const UString& line) const {
     }
     const UString& valuePart = parts[1];
     const UString trimmed = kvtTrim(valuePart);
-    const bool number = !trimmed.empty() && ((trimmed[0] >= U'0' && trimmed[0] <= U'9') || trimmed[0] == U'-');
+    const bool number =
+        !trimmed.empty() && ((trimmed[0] >= U'0' && trimmed[0] <= U'9') || trimmed[0] == U'-');
     e->_type = number ? _KVT_number : _KVT_string;
     e->_value = rozbijTekstQ(valuePart, U",");
     if (!number)
@@ -474,7 +477,9 @@ const TKVTGroup* groupAt(const TKVTGroup& root, const UString& groupPath) {
     }
     return g;
 }
-int sizeOf(std::size_t n) { return n > static_cast<std::size_t>(INT32_MAX) ? INT32_MAX : static_cast<int>(n); }
+int sizeOf(std::size_t n) {
+    return n > static_cast<std::size_t>(INT32_MAX) ? INT32_MAX : static_cast<int>(n);
+}
 }  // namespace
 
 int TKVTFile::entriesIn(const UString& groupPath) {

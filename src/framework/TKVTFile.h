@@ -35,8 +35,8 @@ int kvtCount(float v, int cap = 100000);
 std::vector<UString> rozbijTekst(const UString& text, const UString& sep, const UString& open = U"",
                                  const UString& close = U"");
 // The same, but separators between double quotes do not split; the quotes stay in the pieces.
-std::vector<UString> rozbijTekstQ(const UString& text, const UString& sep,
-                                  const UString& open = U"", const UString& close = U"");
+std::vector<UString> rozbijTekstQ(const UString& text, const UString& sep, const UString& open = U"",
+                                  const UString& close = U"");
 
 // One key with its values (every value kept as text, numbers too).
 class TKVTEntry {
@@ -85,10 +85,10 @@ public:
 // One key/group file in memory. Load once and read, or fill with setters and save.
 class TKVTFile {
 public:
-    TKVTGroup _grupa;    // root: unnamed when new, "MAINGROUP" after a successful load
-    UString _path;       // as handed to Load
-    UString _realPath;   // absolute form of _path
-    UString _txt;        // the whole text as read
+    TKVTGroup _grupa;   // root: unnamed when new, "MAINGROUP" after a successful load
+    UString _path;      // as handed to Load
+    UString _realPath;  // absolute form of _path
+    UString _txt;       // the whole text as read
 
     TKVTFile() = default;
     virtual ~TKVTFile() = default;

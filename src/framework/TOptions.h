@@ -11,13 +11,13 @@
 
 class TOptions : public TEkran {
 public:
-    TEkran* ekran = nullptr;  // the screen the dialog is drawn over (apart from the base field)
+    TEkran* ekran = nullptr;               // the screen the dialog is drawn over (apart from the base field)
     std::array<plat::PictureRef, 2> bulb;  // [0] unlit, [1] lit bulb of the volume rows
-    int fullScreen = 1;  // 1 full screen, 0 window
-    int soundVol = 5;    // 0..10
-    int musicVol = 5;    // 0..10
-    int debugMode = 1;   // debug overlay; never saved
-    int rated = 0;       // kept in the settings file only
+    int fullScreen = 1;                    // 1 full screen, 0 window
+    int soundVol = 5;                      // 0..10
+    int musicVol = 5;                      // 0..10
+    int debugMode = 1;                     // debug overlay; never saved
+    int rated = 0;                         // kept in the settings file only
 
     TOptions();
     ~TOptions() override;

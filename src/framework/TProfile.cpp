@@ -170,14 +170,16 @@ void _loadProfileLevels(TKVTFile& f, TProfile& p) {
     }
     p.questLevel = nullptr;
     p.freePlayLevel = nullptr;
-    if (f.getFloat(U"profile::questLevel") != 0) p.questLevel = readLevelInProgress(p.folder() + U"/questLevel.lvl");
+    if (f.getFloat(U"profile::questLevel") != 0)
+        p.questLevel = readLevelInProgress(p.folder() + U"/questLevel.lvl");
     if (f.getFloat(U"profile::freePlayLevel") != 0)
         p.freePlayLevel = readLevelInProgress(p.folder() + U"/FreePlayLevel.lvl");
 }
 
 void _loadProfileTree(TKVTFile& f, TProfile& p) {
     p.all.clear();
-    const int n = std::min(kvtCount(f.getFloat(U"Profile::choinka::i"), PROFILE_MAX_ITEMS), f.entriesIn(U"Profile::choinka"));
+    const int n = std::min(kvtCount(f.getFloat(U"Profile::choinka::i"), PROFILE_MAX_ITEMS),
+                           f.entriesIn(U"Profile::choinka"));
     for (int w = 1; w <= n; ++w) {
         const UString key = U"Profile::choinka::elm" + plat::intToText(w);
         auto o = std::make_shared<TChoinkaItem>();

@@ -51,7 +51,9 @@ TProfileDataRef createProfileData(const UString& name, const UString& id) {
     return d;
 }
 
-TProfileDataRef copyProfileData(const TProfileData& entry) { return createProfileData(entry.name, entry.getMyID()); }
+TProfileDataRef copyProfileData(const TProfileData& entry) {
+    return createProfileData(entry.name, entry.getMyID());
+}
 
 TProfileDataRef TProfileManager::getProfileData(const UString& id) {
     const UString want = kvtUpper(id);
@@ -74,7 +76,9 @@ std::vector<std::pair<UString, UString>> TProfileManager::_readProfileList(TKVTF
             plat::print(U"Skipped profile entry " + plat::intToText(k) + U" of " + mainFile);
             continue;
         }
-        if (storedId != id) plat::print(U"Profile entry " + plat::intToText(k) + U": id does not match its name, using " + id);
+        if (storedId != id)
+            plat::print(U"Profile entry " + plat::intToText(k) + U": id does not match its name, using " +
+                        id);
         out.emplace_back(name, id);
     }
     return out;

@@ -56,7 +56,8 @@ void TLevelManager::_setupLevelsData() {
 
 std::vector<TZestawRef>* TLevelManager::_folder(int folder) {
     if (folder == -1) return &zestawyQuest;
-    if (folder >= 0 && folder < static_cast<int>(zestawyFree.size())) return &zestawyFree[static_cast<std::size_t>(folder)];
+    if (folder >= 0 && folder < static_cast<int>(zestawyFree.size()))
+        return &zestawyFree[static_cast<std::size_t>(folder)];
     return nullptr;
 }
 

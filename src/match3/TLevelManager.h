@@ -23,7 +23,7 @@ using TZestawRef = std::shared_ptr<TZestaw>;
 
 class TLevelManager {
 public:
-    std::vector<TZestawRef> zestawyQuest;             // the quest's sets in file order
+    std::vector<TZestawRef> zestawyQuest;                // the quest's sets in file order
     std::array<std::vector<TZestawRef>, 3> zestawyFree;  // free-play folders (nothing fills them)
 
     virtual ~TLevelManager() = default;

@@ -1,10 +1,10 @@
 // A profile save killed at any moment leaves either the old or the new file, whole.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <random>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "DataFixture.h"
 #include "framework/TKVTFile.h"

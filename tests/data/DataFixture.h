@@ -51,7 +51,9 @@ protected:
         std::filesystem::create_directories(std::filesystem::path(plat::toUtf8(path)).parent_path());
         std::ofstream(plat::toUtf8(path), std::ios::binary) << text;
     }
-    void writeRes(const std::string& rel, const std::string& text) { writeFile(plat::fromUtf8(res + "/" + rel), text); }
+    void writeRes(const std::string& rel, const std::string& text) {
+        writeFile(plat::fromUtf8(res + "/" + rel), text);
+    }
 
     // A new profile with its folder, not yet saved.
     static TProfileRef newProfile(const UString& name) {
@@ -72,7 +74,8 @@ protected:
         std::string q = "zestawy {\n\tI = " + std::to_string(levelsPerSet.size()) + "\n";
         for (std::size_t s = 1; s <= levelsPerSet.size(); ++s) {
             const std::string ss = std::to_string(s);
-            q += "\tzestaw" + ss + " {\n\t\turl = \"data/sets/set" + ss + ".dat\"\n\t\tid = " + ss + "\n\t}\n\n";
+            q += "\tzestaw" + ss + " {\n\t\turl = \"data/sets/set" + ss + ".dat\"\n\t\tid = " + ss +
+                 "\n\t}\n\n";
             std::string set = "levels {\n\ti = " + std::to_string(levelsPerSet[s - 1]) + "\n";
             for (int n = 1; n <= levelsPerSet[s - 1]; ++n) {
                 const std::string nn = std::to_string(n);

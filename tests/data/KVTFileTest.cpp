@@ -52,8 +52,7 @@ TEST_P(KVTRead, ValueAsStored) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, KVTRead,
     ::testing::Values(
-        ReadCase{"empty", U"", U"a::b", 0, U"", 0},
-        ReadCase{"blanks only", U"  \t \n  ", U"x", 0, U"", 0},
+        ReadCase{"empty", U"", U"a::b", 0, U"", 0}, ReadCase{"blanks only", U"  \t \n  ", U"x", 0, U"", 0},
         ReadCase{"name on line before brace", U"Tiles\n{\n\tn = 4\n}\n", U"Tiles::n", 0, U" 4", 4},
         ReadCase{"entry before closing brace dropped", U"G {\n\tk = 1 }\n", U"G::k", 0, U"", 0},
         ReadCase{"last root line without LF dropped", U"k = 1\nm = 2", U"m", 0, U"", 0},
@@ -87,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"huge number", U"G {\nk = 1e30\n}\n", U"G::k", 0, U" 1e30", 1e30f}),
     [](const ::testing::TestParamInfo<ReadCase>& i) {
         std::string s;
-        for (const char* p = i.param.name; *p; ++p) s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        for (const char* p = i.param.name; *p; ++p)
+            s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return s;
     });
 
@@ -137,10 +137,12 @@ TEST(KVTRead, EncodingsByByteOrderMark) {
         std::string bytes;
         std::u32string name;
     } cases[] = {
-        {"G {\nk = \"\xE9t\xE9\"\n}\n", U"\u00e9t\u00e9"},                                          // Latin-1
-        {"\xEF\xBB\xBFG {\nk = \"\xC5\x81\xC3\xB3\"\n}\n", U"\u0141\u00f3"},                        // UTF-8
-        {std::string("\xFF\xFEG\0 \0{\0\n\0k\0 \0=\0 \0\"\0A\x01\"\0\n\0}\0\n\0", 30), U"\u0141"},  // UTF-16LE
-        {std::string("\xFE\xFF\0G\0 \0{\0\n\0k\0 \0=\0 \0\"\x01\x41\0\"\0\n\0}\0\n", 30), U"\u0141"},  // UTF-16BE
+        {"G {\nk = \"\xE9t\xE9\"\n}\n", U"\u00e9t\u00e9"},                    // Latin-1
+        {"\xEF\xBB\xBFG {\nk = \"\xC5\x81\xC3\xB3\"\n}\n", U"\u0141\u00f3"},  // UTF-8
+        {std::string("\xFF\xFEG\0 \0{\0\n\0k\0 \0=\0 \0\"\0A\x01\"\0\n\0}\0\n\0", 30),
+         U"\u0141"},  // UTF-16LE
+        {std::string("\xFE\xFF\0G\0 \0{\0\n\0k\0 \0=\0 \0\"\x01\x41\0\"\0\n\0}\0\n", 30),
+         U"\u0141"},  // UTF-16BE
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -179,57 +181,60 @@ TEST_P(KVTWriteBytes, Bytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KVTWriteBytes,
-    ::testing::Values(
-        WriteCase{"string at index 2", [](TKVTFile& f) { f.setString(U"G::k", U"x", 2); },
-                  "G {\n\tk = \"\", \"\", \"x\"\n}\n\n"},
-        WriteCase{"float on string entry keeps quotes",
-                  [](TKVTFile& f) {
-                      f.setString(U"G::k", U"a");
-                      f.setFloat(U"G::k", 2);
-                  },
-                  "G {\n\tk = \"2.00000000\"\n}\n\n"},
-        WriteCase{"text on number entry writes 0",
-                  [](TKVTFile& f) {
-                      f.setFloat(U"G::k", 1);
-                      f.setString(U"G::k", U"abc");
-                  },
-                  "G {\n\tk = 0\n}\n\n"},
-        WriteCase{"fraction as %#.9g", [](TKVTFile& f) { f.setFloat(U"G::k", 2.5f); }, "G {\n\tk = 2.50000000\n}\n\n"},
-        WriteCase{"negative whole", [](TKVTFile& f) { f.setFloat(U"G::k", -3); }, "G {\n\tk = -3\n}\n\n"},
-        WriteCase{"empty number value", [](TKVTFile& f) { f.setFloat(U"G::k", 1, 1); }, "G {\n\tk = 0, 1\n}\n\n"},
-        WriteCase{"group spelled by first path",
-                  [](TKVTFile& f) {
-                      f.setString(U"profile::name", U"Bob");
-                      f.setFloat(U"Profile::stars", 10);
-                  },
-                  "profile {\n\tname = \"Bob\"\n\tstars = 10\n}\n\n"},
-        WriteCase{"entries before sub-groups, nested tabs",
-                  [](TKVTFile& f) {
-                      f.setFloat(U"a::b::x", 1);
-                      f.setFloat(U"a::y", 2);
-                      f.setFloat(U"c::z", 3);
-                  },
-                  "a {\n\ty = 2\n\tb {\n\t\tx = 1\n\t}\n\n}\n\nc {\n\tz = 3\n}\n\n"},
-        WriteCase{"group without entries", [](TKVTFile& f) { f.setFloat(U"a::b::x", 1); },
-                  "a {\n\n\tb {\n\t\tx = 1\n\t}\n\n}\n\n"},
-        WriteCase{"root entries never written",
-                  [](TKVTFile& f) {
-                      f.setFloat(U"top", 1);
-                      f.setFloat(U"G::k", 1);
-                  },
-                  "G {\n\tk = 1\n}\n\n"},
-        WriteCase{"unwritable characters stripped",
-                  [](TKVTFile& f) { f.setString(U"G::k", U"a\"b{c}d=e\r\nf\u0141g,h\u00e9"); },
-                  "G {\n\tk = \"abcdefg,h\xE9\"\n}\n\n"},
-        WriteCase{"raw number text is sanitised",
-                  [](TKVTFile& f) {
-                      f.setFloat(U"G::k", 1);
-                      f.setString(U"G::k", U"1.5\n}\nX {\n,7");
-                  },
-                  "G {\n\tk = 1.5X 7\n}\n\n"}),
+    ::testing::Values(WriteCase{"string at index 2", [](TKVTFile& f) { f.setString(U"G::k", U"x", 2); },
+                                "G {\n\tk = \"\", \"\", \"x\"\n}\n\n"},
+                      WriteCase{"float on string entry keeps quotes",
+                                [](TKVTFile& f) {
+                                    f.setString(U"G::k", U"a");
+                                    f.setFloat(U"G::k", 2);
+                                },
+                                "G {\n\tk = \"2.00000000\"\n}\n\n"},
+                      WriteCase{"text on number entry writes 0",
+                                [](TKVTFile& f) {
+                                    f.setFloat(U"G::k", 1);
+                                    f.setString(U"G::k", U"abc");
+                                },
+                                "G {\n\tk = 0\n}\n\n"},
+                      WriteCase{"fraction as %#.9g", [](TKVTFile& f) { f.setFloat(U"G::k", 2.5f); },
+                                "G {\n\tk = 2.50000000\n}\n\n"},
+                      WriteCase{"negative whole", [](TKVTFile& f) { f.setFloat(U"G::k", -3); },
+                                "G {\n\tk = -3\n}\n\n"},
+                      WriteCase{"empty number value", [](TKVTFile& f) { f.setFloat(U"G::k", 1, 1); },
+                                "G {\n\tk = 0, 1\n}\n\n"},
+                      WriteCase{"group spelled by first path",
+                                [](TKVTFile& f) {
+                                    f.setString(U"profile::name", U"Bob");
+                                    f.setFloat(U"Profile::stars", 10);
+                                },
+                                "profile {\n\tname = \"Bob\"\n\tstars = 10\n}\n\n"},
+                      WriteCase{"entries before sub-groups, nested tabs",
+                                [](TKVTFile& f) {
+                                    f.setFloat(U"a::b::x", 1);
+                                    f.setFloat(U"a::y", 2);
+                                    f.setFloat(U"c::z", 3);
+                                },
+                                "a {\n\ty = 2\n\tb {\n\t\tx = 1\n\t}\n\n}\n\nc {\n\tz = 3\n}\n\n"},
+                      WriteCase{"group without entries", [](TKVTFile& f) { f.setFloat(U"a::b::x", 1); },
+                                "a {\n\n\tb {\n\t\tx = 1\n\t}\n\n}\n\n"},
+                      WriteCase{"root entries never written",
+                                [](TKVTFile& f) {
+                                    f.setFloat(U"top", 1);
+                                    f.setFloat(U"G::k", 1);
+                                },
+                                "G {\n\tk = 1\n}\n\n"},
+                      WriteCase{"unwritable characters stripped",
+                                [](TKVTFile& f) { f.setString(U"G::k", U"a\"b{c}d=e\r\nf\u0141g,h\u00e9"); },
+                                "G {\n\tk = \"abcdefg,h\xE9\"\n}\n\n"},
+                      WriteCase{"raw number text is sanitised",
+                                [](TKVTFile& f) {
+                                    f.setFloat(U"G::k", 1);
+                                    f.setString(U"G::k", U"1.5\n}\nX {\n,7");
+                                },
+                                "G {\n\tk = 1.5X 7\n}\n\n"}),
     [](const ::testing::TestParamInfo<WriteCase>& i) {
         std::string s;
-        for (const char* p = i.param.name; *p; ++p) s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        for (const char* p = i.param.name; *p; ++p)
+            s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return s;
     });
 
@@ -294,13 +299,15 @@ TEST(KVTSplit, Table) {
         {U"a,", U",", U"", U"", false, {U"a"}},
     };
     for (const auto& c : cases) {
-        auto got = c.quoted ? rozbijTekstQ(c.text, c.sep, c.open, c.close) : rozbijTekst(c.text, c.sep, c.open, c.close);
+        auto got = c.quoted ? rozbijTekstQ(c.text, c.sep, c.open, c.close)
+                            : rozbijTekst(c.text, c.sep, c.open, c.close);
         EXPECT_EQ(got, c.out) << plat::toUtf8(c.text);
     }
 }
 
 TEST(KVTNames, UpperAndTrim) {
-    EXPECT_EQ(kvtUpper(U"abz\u00e9\u00ff\u00b5\u0142\u03b1\u0431"), U"ABZ\u00c9\u0178\u039c\u0141\u0391\u0411");
+    EXPECT_EQ(kvtUpper(U"abz\u00e9\u00ff\u00b5\u0142\u03b1\u0431"),
+              U"ABZ\u00c9\u0178\u039c\u0141\u0391\u0411");
     EXPECT_EQ(kvtUpper(U"\u00f7\u00df"), U"\u00f7\u00df");
     EXPECT_EQ(kvtTrim(U"\x01 \t a b \r\n"), U"a b");
 }

@@ -43,8 +43,9 @@ TEST_F(ProfileTest, FirstStartThenBob) {
     const std::string folder = plat::toUtf8(TProfileManager::path) + "66-79-66-";
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_EQ(bytes(plat::fromUtf8(folder + "/profile.dat")), kBobProfile);
-    EXPECT_EQ(bytes(TProfileManager::mainFile),
-              "Profiles {\n\ti = 1\n\tActProfile = \"66-79-66-\"\n\tProfile1 = \"Bob\", \"66-79-66-\"\n}\n\n");
+    EXPECT_EQ(
+        bytes(TProfileManager::mainFile),
+        "Profiles {\n\ti = 1\n\tActProfile = \"66-79-66-\"\n\tProfile1 = \"Bob\", \"66-79-66-\"\n}\n\n");
 
     TProfileManager again;
     again.loadProfiles();
@@ -64,10 +65,18 @@ TEST_F(ProfileTest, ProfileIds) {
     EXPECT_EQ(getProfileIdByName(U"bob"), U"66-79-66-");
     EXPECT_EQ(getProfileIdByName(U"a1"), U"65-49-");
     EXPECT_EQ(getProfileIdByName(U"\u00e9"), U"201-");
-    const std::pair<const char32_t*, bool> forms[] = {
-        {U"66-79-66-", true}, {U"1-", true},   {U"1234567-", true}, {U"12345678-", false}, {U"", false},
-        {U"66-79", false},    {U"-", false},   {U"6--", false},     {U"../x-", false},     {U"/tmp/1-", false},
-        {U"66-79-66-/..", false}, {U"NULL", false}};
+    const std::pair<const char32_t*, bool> forms[] = {{U"66-79-66-", true},
+                                                      {U"1-", true},
+                                                      {U"1234567-", true},
+                                                      {U"12345678-", false},
+                                                      {U"", false},
+                                                      {U"66-79", false},
+                                                      {U"-", false},
+                                                      {U"6--", false},
+                                                      {U"../x-", false},
+                                                      {U"/tmp/1-", false},
+                                                      {U"66-79-66-/..", false},
+                                                      {U"NULL", false}};
     for (const auto& [id, ok] : forms) EXPECT_EQ(isProfileIdForm(id), ok) << plat::toUtf8(id);
 }
 
@@ -108,7 +117,9 @@ TEST_F(ProfileTest, StatsAndTreeRoundTrip) {
     p->removeObject(gone);
     p->save();
     const std::string text = bytes(p->url);
-    EXPECT_NE(text.find("\t\ti = 3\n\t\telm1 = \"3\", \"BOMBKA\", \"120.000000 300.000000\"\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\t\ti = 3\n\t\telm1 = \"3\", \"BOMBKA\", \"120.000000 300.000000\"\n"),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("\t\telm2 = \"5\", \"LANCUCH\", \"100.000000 200.000000 180.000000 210.000000\"\n"),
               std::string::npos);
     EXPECT_NE(text.find("\t\telm3 = \"7\", \"DEKOR\", \"457.500000 -12.7500000\"\n"), std::string::npos);
@@ -230,7 +241,8 @@ TEST_F(ProfileTest, StoredIdNeverChoosesTheFolder) {
         EXPECT_EQ(n.find("evil"), std::string::npos) << e.path();
     }
     // Saved again, the list carries the ids computed from the names.
-    EXPECT_NE(bytes(TProfileManager::mainFile).find("\tProfile1 = \"Bob\", \"66-79-66-\"\n"), std::string::npos);
+    EXPECT_NE(bytes(TProfileManager::mainFile).find("\tProfile1 = \"Bob\", \"66-79-66-\"\n"),
+              std::string::npos);
     EXPECT_EQ(createProfileData(U"x", U"../x-"), nullptr);
     EXPECT_EQ(createProfileData(U"x", U"1-/2-"), nullptr);
     UString longName(100, U'a');
@@ -250,9 +262,10 @@ TEST_F(ProfileTest, AbsurdCountsDoNotSpin) {
         EXPECT_LE(m.profiles.size(), 1u) << l;
     }
     auto p = newProfile(U"Bob");
-    writeFile(p->url,
-              "profile {\n\tname = \"Bob\"\n\tstars = 1e30\n\tscore = -1e30\n\tmode = nan\n\tnrLeveluQuest = 1e30\n"
-              "\tchoinka {\n\t\ti = 1e30\n\t\telm1 = \"1e30\", \"BOMBKA\", \"1e30 -99999999999\"\n\t}\n\n}\n\n");
+    writeFile(
+        p->url,
+        "profile {\n\tname = \"Bob\"\n\tstars = 1e30\n\tscore = -1e30\n\tmode = nan\n\tnrLeveluQuest = 1e30\n"
+        "\tchoinka {\n\t\ti = 1e30\n\t\telm1 = \"1e30\", \"BOMBKA\", \"1e30 -99999999999\"\n\t}\n\n}\n\n");
     TProfileRef back = loadProfile(*p);
     EXPECT_EQ(back->stars, 2147483647);
     EXPECT_EQ(back->score, -2147483647 - 1);

@@ -64,7 +64,8 @@ TEST_F(QuestTest, DuplicateSetIdsFirstWins) {
 }
 
 TEST_F(QuestTest, HostileCountsAreCappedByWhatIsThere) {
-    writeRes("data/zestawy-quest.dat", "zestawy {\n\tI = 1e30\n\tzestaw1 {\n\t\turl = \"a.dat\"\n\t\tid = 1\n\t}\n\n}\n\n");
+    writeRes("data/zestawy-quest.dat",
+             "zestawy {\n\tI = 1e30\n\tzestaw1 {\n\t\turl = \"a.dat\"\n\t\tid = 1\n\t}\n\n}\n\n");
     writeRes("a.dat", "levels {\n\ti = nan\n}\n\n");
     TLevelManager m;
     m.setup();
