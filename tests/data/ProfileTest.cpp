@@ -209,6 +209,10 @@ TEST_F(ProfileTest, LevelInProgressSavedBesideAndReadBack) {
     EXPECT_EQ(back->questLevel->typ, U"MATCH-3");
     EXPECT_EQ(back->zestawQuest, levelManager->zestawyQuest[0]);
 
+    // A level file the board reader refuses (rows out of range): no level in progress.
+    writeFile(lvl, "level {\n\ttyp = \"MATCH-3\"\n\trows = 53\n\tcols = 5\n}\n\n");
+    EXPECT_EQ(loadProfile(*p)->questLevel, nullptr);
+
     // The flag without its file: no level in progress, the next step reloads it.
     fs::remove(plat::toUtf8(lvl));
     TProfileRef orphan = loadProfile(*p);
