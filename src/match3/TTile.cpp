@@ -637,8 +637,26 @@ void TTile::_drawNormal() {
     }
 }
 
-void TTile::_draw_changing(float) {
-    if (td) _drawNormal();
+// The tile itself: selected (wobbling, frame 0), hovered (scale 1) or normal.
+void TTile::_drawKind(float wobble) {
+    if (!td) return;
+    if (_isClicked) {
+        plat::setAlpha(alpha);
+        plat::setScale(1.f, 1.f);
+        plat::setRotation(wobble);
+        td->draw(x, y + vy, size, 0);
+        plat::setRotation(0.f);
+    } else if (_isOver) {
+        plat::setAlpha(alpha);
+        plat::setScale(1.f, 1.f);
+        td->draw(x, y + vy, size, static_cast<int>(frame));
+    } else {
+        _drawNormal();
+    }
+}
+
+void TTile::_draw_changing(float wobble) {
+    _drawKind(wobble);
     plat::setAlpha(changingP);
     if (changingTo) changingTo->draw(x, y, size, 0);
 }
@@ -688,21 +706,7 @@ void TTile::draw() {
         glow = true;
     }
     if (tileStateExactly(state, U"DRAW") && now() < drawingTime) return;
-    if (td) {
-        if (_isClicked) {
-            plat::setAlpha(alpha);
-            plat::setScale(1.f, 1.f);
-            plat::setRotation(wobble);
-            td->draw(x, y + vy, size, 0);
-            plat::setRotation(0.f);
-        } else if (_isOver) {
-            plat::setAlpha(alpha);
-            plat::setScale(1.f, 1.f);
-            td->draw(x, y + vy, size, static_cast<int>(frame));
-        } else {
-            _drawNormal();
-        }
-    }
+    _drawKind(wobble);
     if (glow) {
         plat::setBlend(plat::Blend::Light);
         plat::setAlpha(alpha * 0.5f * overA);

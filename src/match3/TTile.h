@@ -130,6 +130,7 @@ public:
     virtual void _drawBack();
     virtual void _drawBlink();
     virtual void _drawNormal();
+    virtual void _drawKind(float wobble);
     virtual void _drawBack_end();
     virtual void _drawTileBack_end();
     // Rules.
