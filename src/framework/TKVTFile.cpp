@@ -494,6 +494,8 @@ int TKVTFile::groupsIn(const UString& groupPath) {
 
 void TKVTFile::setString(const UString& path, const UString& text, int n) {
     const std::vector<UString> pieces = rozbijTekst(path, U"::");
+    // Deeper paths than a file may nest are not created (the tree would not read back).
+    if (pieces.size() > static_cast<std::size_t>(KVT_MAX_DEPTH) + 1) return;
     const UString key = pieces.empty() ? UString() : pieces.back();
     TKVTGroup* g = pieces.size() < 2 ? &_grupa : getGroupSet(pieces);
     g->setStringEntry(key, text, n);
@@ -501,6 +503,8 @@ void TKVTFile::setString(const UString& path, const UString& text, int n) {
 
 void TKVTFile::setFloat(const UString& path, float value, int n) {
     const std::vector<UString> pieces = rozbijTekst(path, U"::");
+    // Deeper paths than a file may nest are not created (the tree would not read back).
+    if (pieces.size() > static_cast<std::size_t>(KVT_MAX_DEPTH) + 1) return;
     const UString key = pieces.empty() ? UString() : pieces.back();
     TKVTGroup* g = pieces.size() < 2 ? &_grupa : getGroupSet(pieces);
     g->setFloatEntry(key, value, n);

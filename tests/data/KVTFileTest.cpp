@@ -371,6 +371,15 @@ TEST(KVTHostile, CountsSaturate) {
     EXPECT_EQ(f.getInt(U"G::k", 2), std::numeric_limits<int>::max());
 }
 
+TEST(KVTHostile, SetterPathDeeperThanTheReaderTakesIgnored) {
+    TKVTFile f;
+    UString path;
+    for (int i = 0; i < 100000; ++i) path += U"g::";
+    f.setString(path + U"k", U"x");
+    f.setFloat(path + U"k", 1);
+    EXPECT_TRUE(f._grupa._listaGrup.empty());
+}
+
 TEST(KVTHostile, SetterIndexOutOfRangeIgnored) {
     TKVTFile f;
     f.setString(U"G::k", U"x", -1);
