@@ -1,0 +1,28 @@
+// The in-game menu: the pause pop-up over the game with RESUME, RESTART, OPTIONS and MAINMENU.
+#pragma once
+
+#include <memory>
+
+#include "framework/TEkran.h"
+#include "platform/UString.h"
+
+class TInGameMenu : public TEkran {
+public:
+    int toExit = 0;
+    UString wynik;  // its own result, apart from the base's
+
+    void setup() override;
+    void draw() override;
+    void update() override;
+
+    virtual void _drawBack();
+    virtual void _updateBack();
+    virtual void prepare();
+    // "RESUME", "RESTART" or "MAIN-MENU".
+    virtual UString mainLoop();
+    virtual void _controlGUI();
+    virtual void _controlKEYBOARD();
+    virtual void goOptions();
+};
+
+extern std::unique_ptr<TInGameMenu> inGameMenu;
