@@ -1,6 +1,7 @@
 // Fuzz target: the layout reader builds widgets, fonts and themes from any text, then the
 // container is updated and drawn once on the headless backend.
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -12,13 +13,16 @@
 #include "gui/TGui.h"
 #include "gui/TText.h"
 #include "gui/TTheme.h"
+#include "platform/Draw.h"
 #include "platform/Files.h"
 #include "platform/Headless.h"
 #include "platform/Platform.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("QM_NO_DIALOGS", "1", 1);
-    plat::headless::enable();
+    plat::headless::Options o;
+    o.flipCap = INT64_MAX;  // one flip per input, for as many inputs as the run takes
+    plat::headless::enable(o);
     plat::init();
     // Relative paths of the inputs resolve in an empty folder of their own.
     const auto dir = std::filesystem::temp_directory_path() / "qm-fuzz-layout";
