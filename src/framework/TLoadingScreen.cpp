@@ -9,13 +9,17 @@
 #include "framework/TDeltaTime.h"
 #include "framework/TGlobalSnd.h"
 #include "framework/TOptions.h"
-#include "framework/TProfileManager.h"
 #include "framework/TParticle.h"
+#include "framework/TProfileManager.h"
 #include "framework/TSnow.h"
 #include "framework/TxtFile.h"
 #include "gui/TTheme.h"
+#include "match3/TInGameMenu.h"
 #include "match3/TLevelManager.h"
+#include "match3/TLoseScreen.h"
+#include "match3/TMainGame.h"
 #include "match3/TTileData.h"
+#include "match3/TWinScreen.h"
 #include "platform/Draw.h"
 #include "platform/Input.h"
 
@@ -129,7 +133,8 @@ void TLoadingScreen::PART1() {
     fadeMeUp();
     windowTheme = loadGuiTheme(U"temat1", bDir + U"gfx/gui/window/temat1.txt", nullptr);
     TTheme::_theme = windowTheme;
-    // TODO(lead): mainGame->setup(), treeScreen->setup() once the game and tree screens exist.
+    if (mainGame) mainGame->setup();
+    // TODO(lead): treeScreen->setup() once the tree screen exists.
     loadSizes();
     loadTiles();
     loadTilesBacks();
@@ -143,7 +148,11 @@ void TLoadingScreen::PART1() {
 }
 
 void TLoadingScreen::PART2() {
-    // TODO(lead): mainMenu, loseScreen, winScreen, inGameMenu, myPopUp ->setup() once they exist.
+    // TODO(lead): mainMenu->setup() once it exists.
+    if (loseScreen) loseScreen->setup();
+    if (winScreen) winScreen->setup();
+    if (inGameMenu) inGameMenu->setup();
+    // TODO(lead): myPopUp->setup() once it exists.
     loadMusic(2);
     // TODO(lead): enterText->setup() and loadSanta() (TSanta.img) once they exist.
     progress();
