@@ -61,10 +61,17 @@ struct Bitmap {
 // Glyphs rasterised for windows showing k pixels per virtual unit, so text stays sharp when the
 // virtual screen is magnified; positions and advances still come from the font's own size.
 struct Raster {
-    int key = 4;  // k * 4
+    int key = 100;  // k * 100
     float k = 1.f;
     FT_Size size = nullptr;
+    bool ownsSize = false;  // the font's own size belongs to the face
     std::unordered_map<unsigned, Bitmap> bitmaps;
+    Raster() = default;
+    Raster(const Raster&) = delete;
+    Raster& operator=(const Raster&) = delete;
+    ~Raster() {
+        if (ownsSize && size) FT_Done_Size(size);
+    }
 };
 
 struct Page {
@@ -94,6 +101,7 @@ public:
     std::vector<std::unique_ptr<Page>> pages;
 
     ~Font() {
+        rasters.clear();  // their sizes belong to the face
         if (face) FT_Done_Face(face);
     }
 
@@ -110,17 +118,23 @@ public:
         return glyphs.emplace(cp, g).first->second;
     }
 
-    // The raster for k pixels per unit (quarter steps; 1 for sharp-edged fonts and for windows
-    // that show the virtual screen at or below its own size).
+    // The raster for k pixels per unit, to 1/100 (1 for sharp-edged fonts and for windows that
+    // show the virtual screen at or below its own size). Windows change size rarely; should the
+    // density keep changing, the rasters start over instead of piling up.
     Raster* rasterFor(float k) {
-        int key = 4;
-        if (smooth && k > 1.1f) key = std::clamp(static_cast<int>(std::lround(k * 4.f)), 4, 16);
+        int key = 100;
+        if (smooth && k > 1.05f && std::isfinite(k))
+            key = std::clamp(static_cast<int>(std::lround(k * 100.f)), 100, 400);
         for (auto& r : rasters)
             if (r->key == key) return r.get();
+        if (rasters.size() >= 4) {
+            rasters.clear();
+            pages.clear();  // textures go once the queued commands have run
+        }
         auto r = std::make_unique<Raster>();
         r->key = key;
-        r->k = static_cast<float>(key) / 4.f;
-        if (key == 4) {
+        r->k = static_cast<float>(key) / 100.f;
+        if (key == 100) {
             r->size = baseSize;
         } else {
             FT_Size sz = nullptr;
@@ -134,6 +148,7 @@ public:
             }
             FT_Activate_Size(baseSize);
             r->size = sz;
+            r->ownsSize = true;
         }
         rasters.push_back(std::move(r));
         return rasters.back().get();
@@ -292,7 +307,10 @@ void drawText(const UString& text, float x, float y) {
     if (!video::window().open || !video::rendererAlive()) return;
     if (s.alpha <= 0.f && s.blend != Blend::Solid && s.blend != Blend::Mask) return;
     const auto& win = video::window();
-    const float k = s.vw > 0 && s.vh > 0 ? std::max(win.w / s.vw, win.h / s.vh) : 1.f;
+    const float kx = s.vw > 0 ? static_cast<float>(win.w) / s.vw : 1.f;
+    const float ky = s.vh > 0 ? static_cast<float>(win.h) / s.vh : 1.f;
+    const float k = std::max(kx, ky);
+    const bool upright = s.rotation == 0.f && s.sx == 1.f && s.sy == 1.f && kx > 0.f && ky > 0.f;
     Raster* raster = f.rasterFor(k);
     if (!raster) return;
     const float inv = 1.f / raster->k;
@@ -312,13 +330,21 @@ void drawText(const UString& text, float x, float y) {
                 const float gx = static_cast<float>((pen + 32) >> 6) + static_cast<float>(b.left) * inv;
                 const float gy = static_cast<float>(f.ascender) - static_cast<float>(b.top) * inv;
                 const float gw = static_cast<float>(b.w) * inv, gh = static_cast<float>(b.h) * inv;
-                const float lx[4] = {gx, gx + gw, gx + gw, gx};
-                const float ly[4] = {gy, gy, gy + gh, gy + gh};
                 const float u[4] = {b.uv[0], b.uv[2], b.uv[2], b.uv[0]};
                 const float v[4] = {b.uv[1], b.uv[1], b.uv[3], b.uv[3]};
                 video::Vtx q[4];
-                for (int i = 0; i < 4; ++i)
-                    q[i] = {t.a * lx[i] + t.c * ly[i] + t.tx, t.b * lx[i] + t.d * ly[i] + t.ty, u[i], v[i], rgba};
+                if (upright) {
+                    // On whole pixels: a glyph straddling pixels would be smeared by filtering.
+                    const float qx = std::round((t.tx + gx) * kx) / kx, qy = std::round((t.ty + gy) * ky) / ky;
+                    const float wx[4] = {qx, qx + gw, qx + gw, qx};
+                    const float wy[4] = {qy, qy, qy + gh, qy + gh};
+                    for (int i = 0; i < 4; ++i) q[i] = {wx[i], wy[i], u[i], v[i], rgba};
+                } else {
+                    const float lx[4] = {gx, gx + gw, gx + gw, gx};
+                    const float ly[4] = {gy, gy, gy + gh, gy + gh};
+                    for (int i = 0; i < 4; ++i)
+                        q[i] = {t.a * lx[i] + t.c * ly[i] + t.tx, t.b * lx[i] + t.d * ly[i] + t.ty, u[i], v[i], rgba};
+                }
                 video::submitQuad(page.tex.id, q);
             }
         }

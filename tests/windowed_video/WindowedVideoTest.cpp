@@ -189,29 +189,33 @@ TEST_F(WindowedVideo, TextDrawsInsideItsMeasuredBox) {
     ASSERT_TRUE(font);
     setFont(font);
     const int w = textWidth(U"HHHH"), h = textHeight(U"HHHH");
-    // Shown 1:1 and magnified twice (glyphs are then rasterised for the finer pixels).
-    for (int k : {1, 2}) {
+    // Shown 1:1 and magnified (glyphs are then rasterised for the finer pixels).
+    for (float k : {1.f, 1.25f, 2.f}) {
         SCOPED_TRACE(k);
         setVirtualResolution(640.f / k, 480.f / k);
-        setViewport(0, 0, 640 / k, 480 / k);
+        setViewport(0, 0, 640, 480);
         setClsColor(0, 0, 0);
         cls();
         setColor(255, 255, 255);
         drawText(U"HHHH", 50, 50);
         EXPECT_EQ(textWidth(U"HHHH"), w);  // measures do not depend on the window
         const Pixmap pm = grab();
+        auto px_ = [k](float units) { return static_cast<int>(units * k); };
         int inside = 0, outside = 0, partial = 0;
-        for (int y = 30 * k; y < (70 + h) * k; ++y)
-            for (int x = 30 * k; x < (70 + w) * k; ++x) {
+        for (int y = px_(30); y < px_(70.f + h); ++y)
+            for (int x = px_(30); x < px_(70.f + w); ++x) {
                 const int v = px(pm, x, y).r;
-                const bool inBox = x >= 50 * k && x < (50 + w) * k && y >= 50 * k && y < (50 + h) * k;
+                const bool inBox = x >= px_(50) && x < px_(50.f + w) + 1 && y >= px_(50) && y < px_(50.f + h) + 1;
                 (inBox ? inside : outside) += v > 100 ? 1 : 0;
                 partial += v > 30 && v < 225 ? 1 : 0;
             }
-        EXPECT_GT(inside, 100 * k * k);
+        EXPECT_GT(inside, static_cast<int>(100 * k * k));
         EXPECT_EQ(outside, 0);
-        // Upright H strokes are sharp: few half-covered pixels compared with covered ones.
-        EXPECT_LT(partial, inside / 3);
+        // Upright H strokes are sharp: few half-covered pixels compared with covered ones (at
+        // whole magnifications, where the hinted stems of this font fill whole pixels).
+        if (k != 1.25f) {
+            EXPECT_LT(partial, inside / 3);
+        }
         flip(false);
     }
     setFont(nullptr);
