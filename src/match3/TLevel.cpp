@@ -708,31 +708,7 @@ void TLevel::_shuffleTiles() {
         b->changeMeTo2(ka);
     }
     shuffle = 1;
-    if (draw_particles != 0) {
-        TParticleList* list = match3Host && match3Host->textParticles ? match3Host->textParticles.get()
-                                                                      : textParticlesTarget();
-        auto p = std::make_shared<TTextParticle>();
-        p->n = 9;
-        p->x = 400.f;
-        p->y = 300.f;
-        p->startTime = now();
-        p->ax = 0.f;
-        p->ay = -0.1f;
-        p->s = 1.f;
-        p->ds = 3.f;
-        p->sSpeed = 0.003f;
-        p->sc = 0.7f;
-        p->perSpeed = 0.02f;
-        p->a = 0.f;
-        p->da = 1.f;
-        p->aSpeed = 0.03f;
-        p->opoznienieFadeInAndOut = 3000;
-        if (!list) list = particlesList.get();
-        if (list) {
-            p->list = list;
-            list->addLast(p);
-        }
-    }
+    createTextParticle3(9, 400, 300, 0);
 }
 
 void TLevel::_updateShuffle() {

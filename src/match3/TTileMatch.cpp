@@ -3,6 +3,8 @@
 
 #include "framework/Folders.h"
 #include "framework/TDeltaTime.h"
+#include "framework/TParticle.h"
+#include "match3/TMatch3Host.h"
 #include "match3/TLevel.h"
 #include "platform/Clock.h"
 #include "platform/Draw.h"
@@ -31,6 +33,34 @@ TDim createDim(float x, float y, float w, float h) {
     d.w = w;
     d.h = h;
     return d;
+}
+
+std::shared_ptr<TParticle> createTextParticle3(int n, int x, int y, int delay) {
+    auto p = std::make_shared<TTextParticle>();
+    p->n = n;
+    p->x = static_cast<float>(x);
+    p->y = static_cast<float>(y);
+    p->startTime = now() + delay;
+    p->ax = 0.f;
+    p->ay = -0.1f;
+    p->s = 1.f;
+    p->ds = 3.f;
+    p->sSpeed = 0.003f;
+    p->sc = 0.7f;
+    p->perSpeed = 0.02f;
+    p->a = 0.f;
+    p->da = 1.f;
+    p->aSpeed = 0.03f;
+    p->opoznienieFadeInAndOut = 3000;
+    if (draw_particles == 0) return p;
+    TParticleList* list = match3Host && match3Host->textParticles ? match3Host->textParticles.get()
+                                                                  : textParticlesTarget();
+    if (!list) list = particlesList.get();
+    if (list) {
+        p->list = list;
+        list->addLast(p);
+    }
+    return p;
 }
 
 void TTileMatch::setup() {

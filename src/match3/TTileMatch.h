@@ -31,3 +31,9 @@ public:
 };
 
 TDim createDim(float x, float y, float w, float h);
+
+class TParticle;
+// The shuffle notice: word picture n at (x, y) from now + delay, rising slowly, swelling from 1
+// toward 3, wobbling, fading in, held 3000 ms and fading out, in the game screen's word list.
+// While particles are off it is in no list.
+std::shared_ptr<TParticle> createTextParticle3(int n, int x, int y, int delay);
