@@ -42,6 +42,27 @@ TEST_F(HintShuffleTest, HintArmsOnAFoundMoveShowsAfterFiveSecondsForFifteen) {
     EXPECT_EQ(h.start, 1) << "the next search arms it again";
 }
 
+TEST_F(HintShuffleTest, EveryLandingStartsTheFiveSecondsAnew) {
+    auto m = checkerMap(8, 8);
+    m[3][3] = '1';
+    m[3][4] = '2';
+    use(makeBoard(m));
+    frame(1);
+    TTileMatch& h = *host.tileMatch;
+    ASSERT_EQ(h.start, 1);
+    clickCell(3, 3);
+    clickCell(3, 4);  // a swap that matches nothing
+    frame(7);
+    EXPECT_EQ(h.start, 1) << "the search stops while tiles fly, the hint stays armed";
+    frame(1);
+    EXPECT_EQ(h.start, 0) << "the landing's match test cleared it";
+    frame(8);
+    EXPECT_EQ(h.start, 0);
+    frame(1);
+    ASSERT_EQ(h.start, 1) << "at rest again: armed anew";
+    EXPECT_EQ(h.time, now() + 5000);
+}
+
 TEST_F(HintShuffleTest, OnlyMoveOfTheBoardIsHintedToTheRight) {
     // The tile at [2, 4] moving left completes 1 1 1; nothing else matches.
     use(makeBoard({"#######", "#34534#", "#11215#", "#45343#", "#######"}));
