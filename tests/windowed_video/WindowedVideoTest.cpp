@@ -294,3 +294,28 @@ TEST_F(WindowedVideo, ScreenshotSwitchSavesTheBackBufferAtTheNamedFlip) {
     EXPECT_TRUE(near(shot, 5, 5, {0, 255, 0}));
     EXPECT_TRUE(near(shot, 100, 100, {200, 100, 0}));
 }
+
+TEST_F(WindowedVideo, TextKeepsDrawingWhenThePixelDensityKeepsChanging) {
+    FontRef font = loadFont(U"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 16);
+    ASSERT_TRUE(font);
+    setFont(font);
+    // More densities than a font keeps glyph sets for: older sets are dropped, text still draws.
+    for (float k : {1.1f, 1.3f, 1.5f, 1.7f, 1.9f, 2.1f, 1.1f}) {
+        SCOPED_TRACE(k);
+        setVirtualResolution(640.f / k, 480.f / k);
+        setViewport(0, 0, 640, 480);
+        setClsColor(0, 0, 0);
+        cls();
+        setColor(255, 255, 255);
+        drawText(U"MMMM", 10, 10);
+        drawText(U"\u0416\u20AC", 10, 40);
+        const Pixmap pm = grab();
+        int lit = 0, litLow = 0;
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x) (y < static_cast<int>(38 * k) ? lit : litLow) += px(pm, x, y).r > 128;
+        EXPECT_GT(lit, 100);
+        EXPECT_GT(litLow, 30);
+        flip(false);
+    }
+    setFont(nullptr);
+}
