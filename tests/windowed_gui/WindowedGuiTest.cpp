@@ -48,7 +48,7 @@ Pixmap paint(int w, int h, F f) {
     return pm;
 }
 
-constexpr std::uint32_t kGold = rgba(230, 190, 60), kDeep = rgba(20, 70, 40), kDark = rgba(90, 10, 20);
+constexpr std::uint32_t kGold = rgba(230, 190, 60), kDeep = rgba(20, 70, 40);
 
 // Window frame: a 4-pixel gold border outside, deep green inside; corners 16 x 16, edges of the
 // same thickness, so the pieces meet without seams.
