@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/detail/Internal.h"
 #include "platform/video/Video.h"
@@ -47,6 +48,10 @@ bool sdlOpen(int w, int h, bool fullScreen) {
     int dw = 0, dh = 0;
     sdlDesktop(dw, dh);
     if (!g_win) {
+        // Mesa's software rasteriser (no GPU, e.g. a virtual X server) otherwise starts a thread
+        // per core and spends most of an idle 60 Hz frame waking them; two are plenty for 2D.
+        // GPU drivers ignore the variable, and a value the user set is kept.
+        setenv("LP_NUM_THREADS", "2", 0);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
