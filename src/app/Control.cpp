@@ -6,6 +6,13 @@
 #include "platform/Draw.h"
 #include "platform/Input.h"
 
+#include <climits>
+
+#include "framework/TProfileManager.h"
+#include "framework/TxtFile.h"
+#include "match3/TLevel.h"
+#include "match3/TMainGame.h"
+
 UString Control::_Where;
 UString Control::GAME_TYPE = U"QUEST";
 
@@ -19,7 +26,85 @@ void idleFrame() {
 }
 }  // namespace
 
+// --- the game screen and the quest bookkeeping -------------------------------------------------
+namespace {
+TProfile* activeProfile() { return profileManager ? profileManager->profile.get() : nullptr; }
+
+// Hands the profile's quest level to the game screen; without one (no quest file, a refused
+// level file) the player is told and stays in the main menu.
+bool giveQuestLevel(TProfile& p) {
+    if (!p.questLevel) {
+        errorMsg(U"The quest level could not be loaded.");
+        return false;
+    }
+    if (mainGame) mainGame->setLevel(p.questLevel);
+    return true;
+}
+
+// The level counter steps back by one and advances again, so the level is read anew.
+bool restartQuestLevel(TProfile& p) {
+    if (p.nrLeveluQuest > INT_MIN) p.nrLeveluQuest -= 1;
+    p.QUEST_nextLevel();
+    if (profileManager) profileManager->save();
+    if (!giveQuestLevel(p)) return false;
+    if (mainGame) mainGame->setStartData();
+    return true;
+}
+
+bool gameAndQuestStep(const UString& p, UString& next) {
+    TProfile* prof = activeProfile();
+    if (p == U"MAIN-GAME") {
+        next = (mainGame && mainGame->level) ? mainGame->mainLoop() : UString(U"MAIN-MENU");
+    } else if (p == U"MAIN-MENU-RESTART") {
+        if (prof) restartQuestLevel(*prof);
+        next = U"MAIN-MENU";
+    } else if (p == U"RESTART-LEVEL") {
+        if (plat::upper(Control::GAME_TYPE) != U"QUEST")
+            next = U"";
+        else
+            next = (prof && restartQuestLevel(*prof)) ? U"MAIN-GAME" : U"MAIN-MENU";
+    } else if (p == U"NEW-QUEST") {
+        Control::GAME_TYPE = U"QUEST";
+        if (!prof) {
+            next = U"MAIN-MENU";
+            return true;
+        }
+        prof->QUEST_startNew();
+        if (profileManager) profileManager->save();
+        // Every tutorial hint is shown again.
+        if (profileLinks.hintFlags && profileLinks.setHintFlag)
+            for (const auto& [id, done] : profileLinks.hintFlags()) profileLinks.setHintFlag(id, 0);
+        prof->QUEST_getLevelAndZestaw();
+        next = giveQuestLevel(*prof) ? U"TREE-SCREEN" : U"MAIN-MENU";
+    } else if (p == U"RESUME-QUEST") {
+        Control::GAME_TYPE = U"QUEST";
+        if (prof && !prof->questLevel) prof->QUEST_getLevelAndZestaw();
+        if (!prof || !prof->questLevel) {
+            if (prof) giveQuestLevel(*prof);
+            next = U"MAIN-MENU";
+        } else {
+            if (!mainGame || mainGame->level != prof->questLevel) giveQuestLevel(*prof);
+            next = U"TREE-SCREEN";
+        }
+    } else if (p == U"GET-NEXT-QUEST-LEVEL") {
+        if (!prof) {
+            next = U"MAIN-MENU";
+            return true;
+        }
+        prof->QUEST_nextLevel();
+        if (profileManager) profileManager->save();
+        const bool ok = giveQuestLevel(*prof);
+        if (ok && mainGame) mainGame->setStartData();
+        next = ok ? U"TREE-SCREEN" : U"MAIN-MENU";
+    } else {
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
 bool Control::step(const UString& p, UString& next) {
+    if (gameAndQuestStep(p, next)) return true;
     (void)p;
     (void)next;
     return false;

@@ -18,6 +18,10 @@
 #include "gui/TGui.h"
 #include "gui/TTheme.h"
 #include "match3/TFlyingTile.h"
+#include "match3/TInGameMenu.h"
+#include "match3/TLoseScreen.h"
+#include "match3/TMainGame.h"
+#include "match3/TWinScreen.h"
 #include "match3/TLevelManager.h"
 #include "match3/TTileData.h"
 #include "platform/Clock.h"
@@ -50,6 +54,10 @@ void createGlobals() {
     deltaTime = TDeltaTime::Create(60);
     WENO_RELOAD = 1;
     // 4. Screens and managers, in their fixed order.
+    mainGame = std::make_unique<TMainGame>();
+    loseScreen = std::make_unique<TLoseScreen>();
+    winScreen = std::make_unique<TWinScreen>();
+    inGameMenu = std::make_unique<TInGameMenu>();
     levelManager = std::make_unique<TLevelManager>();
     profileManager = std::make_unique<TProfileManager>();
     globalSnd = std::make_unique<TGlobalSnd>();

@@ -1,0 +1,136 @@
+// Shared by the game-screen tests (headless and in a real window): a copy of the built resource
+// folder completed with the fixture layouts and levels it still lacks, the start-up of the whole
+// game in it, and a per-frame script run from the flip hook.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/Startup.h"
+#include "framework/Letterbox.h"
+#include "framework/TProfileManager.h"
+#include "match3/TFlyingTile.h"
+#include "match3/TLevel.h"
+#include "match3/TLevelManager.h"
+#include "match3/TMainGame.h"
+#include "platform/Headless.h"
+#include "platform/UString.h"
+#include "support/TestEnv.h"
+
+namespace gametest {
+
+namespace fs = std::filesystem;
+
+inline std::string fixtureDir() { return std::string(QM_SOURCE_DIR) + "/tests/fixtures/game"; }
+
+// A copy of the resource folder; files of the fixture folder are added where the copy has none
+// (layouts and quest files that the content is still missing).
+inline std::string makeResourceCopy() {
+    const std::string dst = qmtest::makeTempDir("qm-game-res-");
+    fs::copy(QM_RESOURCES_DIR, dst, fs::copy_options::recursive);
+    for (const auto& e : fs::recursive_directory_iterator(fixtureDir())) {
+        if (!e.is_regular_file()) continue;
+        const fs::path rel = fs::relative(e.path(), fixtureDir());
+        const fs::path to = fs::path(dst) / rel;
+        if (fs::exists(to)) continue;
+        fs::create_directories(to.parent_path());
+        fs::copy_file(e.path(), to);
+    }
+    return dst;
+}
+
+// The whole start-up of the game (objects in order, folders, settings, window, the seven loading
+// steps) with the working folder in the resource copy. Once per process.
+inline const std::string& startGame() {
+    // The copy goes when the process ends.
+    struct Copy {
+        std::string path = makeResourceCopy();
+        ~Copy() {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    };
+    static Copy copy;
+    static const std::string res = [] {
+        const std::string& r = copy.path;
+        if (chdir(r.c_str()) != 0) ADD_FAILURE() << "cannot enter " << r;
+        createGlobals();
+        init();
+        return r;
+    }();
+    return res;
+}
+
+// The active profile, made on first use; timed play.
+inline TProfile& profile() {
+    if (!profileManager->profile) profileManager->createFirstProfile(U"Tester");
+    return *profileManager->profile;
+}
+
+// A fresh board from a level file of the fixture folder.
+inline TLevelRef fixtureLevel(const std::string& name) {
+    return levelManager->loadLevel(plat::fromUtf8(fixtureDir() + "/levels/" + name));
+}
+
+// Virtual screen position -> position in the whole window's virtual units.
+inline float winX(float x) { return x + _xoffset; }
+inline float winY(float y) { return y + _yoffset; }
+
+// Steps run one per frame from the flip hook: a step acts in the first frame its condition
+// holds, the next step is looked at from the next frame on.
+class Script {
+public:
+    struct Step {
+        std::string name;
+        std::function<bool()> when;
+        std::function<void()> act;
+    };
+    std::vector<Step> steps;
+    std::size_t next = 0;
+    std::int64_t frames = 0;
+    std::function<void()> everyFrame;
+
+    Script& at(std::string name, std::function<bool()> when, std::function<void()> act) {
+        steps.push_back({std::move(name), std::move(when), std::move(act)});
+        return *this;
+    }
+    Script& then(std::string name, std::function<void()> act) {
+        return at(std::move(name), [] { return true; }, std::move(act));
+    }
+    // Waits n frames, then acts.
+    Script& after(int n, std::string name, std::function<void()> act) {
+        auto count = std::make_shared<int>(0);
+        return at(std::move(name), [count, n] { return ++*count >= n; }, std::move(act));
+    }
+    void install() {
+        plat::headless::setFlipHook([this](std::int64_t) { tick(); });
+    }
+    static void uninstall() { plat::headless::setFlipHook(nullptr); }
+    std::int64_t frameLimit = 6000;  // 100 s of game time
+    void tick() {
+        if (++frames > frameLimit) throw std::runtime_error("script stalled at: " + pending());
+        if (everyFrame) everyFrame();
+        if (next < steps.size() && steps[next].when()) steps[next++].act();
+    }
+    bool finished() const { return next == steps.size(); }
+    std::string pending() const { return next < steps.size() ? steps[next].name : "(all done)"; }
+};
+
+// True when nothing on the board moves, fades or changes (a move can be made).
+inline bool boardAtRest(const TLevel& lv) {
+    if (lv.shuffle == 1 || lv.hold == 1 || !flyingTilesList().empty()) return false;
+    for (int r = 0; r < lv.rows; ++r)
+        for (int c = 0; c < lv.cols; ++c) {
+            const TTile* t = lv.cell(r, c);
+            if (t && (!t->state.empty() || t->s != t->ds)) return false;
+        }
+    return true;
+}
+
+}  // namespace gametest

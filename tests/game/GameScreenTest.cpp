@@ -1,0 +1,425 @@
+// The game screen run as the game runs it (whole start-up, the real resource folder, nested
+// pop-ups) on the headless backend: begin, win and summary, time-up and the lose screen, the
+// in-game menu with the clock standing still, the debug keys, the time text and the quest steps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "app/Control.h"
+#include "framework/TMouse.h"
+#include "framework/TDeltaTime.h"
+#include "framework/TFlyText.h"
+#include "framework/TParticle.h"
+#include "game/GameEnv.h"
+#include "gui/TGui.h"
+#include "gui/TGuiObject.h"
+#include "match3/TInGameMenu.h"
+#include "match3/TLevelComplited.h"
+#include "match3/TLoseScreen.h"
+#include "match3/TMatch3Game.h"
+#include "match3/TWinScreen.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Input.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gametest::Script;
+
+int now() { return plat::millisecs(); }
+
+bool hasWord(TParticleList* list, int n) {
+    bool found = false;
+    if (list) list->forEach([&](const std::shared_ptr<TParticle>& p) { found = found || p->n == n; });
+    return found;
+}
+
+// The summary's rows as they land: per row height, the label (letters ending at x 470 or left of
+// it) and the value (letters from x 540 on), each read left to right.
+std::map<int, std::pair<std::string, std::string>> summaryRows() {
+    std::map<int, std::vector<std::pair<float, std::string>>> labels, values;
+    flyTexts->forEach([&](const std::shared_ptr<TFlyText>& t) {
+        const int y = static_cast<int>(t->py2);
+        (t->px2 >= 540.f && y != 500 ? values : labels)[y].push_back({t->px2, plat::toUtf8(t->q)});
+    });
+    std::map<int, std::pair<std::string, std::string>> rows;
+    for (auto* m : {&labels, &values})
+        for (auto& [y, letters] : *m) {
+            std::sort(letters.begin(), letters.end());
+            std::string s;
+            for (auto& l : letters) s += l.second;
+            (m == &labels ? rows[y].first : rows[y].second) = s;
+        }
+    return rows;
+}
+
+class GameScreen : public ::testing::Test {
+protected:
+    Script script;
+    TProfile* prof = nullptr;
+
+    void SetUp() override {
+        gametest::startGame();
+        prof = &gametest::profile();
+        prof->mode = 0;
+        draw_particles = 1;
+        fs::remove("cheats.txt");
+        plat::headless::clearRecords();
+    }
+    void TearDown() override {
+        Script::uninstall();
+        fs::remove("cheats.txt");
+        plat::headless::keyRelease('W');
+        plat::headless::keyRelease(plat::VK::Escape);
+    }
+
+    TLevel& play(const std::string& file) {
+        auto lv = gametest::fixtureLevel(file);
+        EXPECT_TRUE(lv) << file;
+        mainGame->setLevel(lv);
+        mainGame->setStartData();
+        return *mainGame->level;
+    }
+    UString run() {
+        script.install();
+        const UString r = mainGame->mainLoop();
+        Script::uninstall();
+        EXPECT_TRUE(script.finished()) << "script stopped at: " << script.pending();
+        return r;
+    }
+    static void clickAt(float x, float y) {
+        plat::headless::mouseMoveVirtual(gametest::winX(x), gametest::winY(y));
+        plat::headless::mousePress(1);
+        plat::headless::mouseRelease(1);
+    }
+    static void clickCell(int r, int c) {
+        const TTile* t = mainGame->level->cell(r, c);
+        clickAt(t->x, t->y);
+    }
+    static void clickItem(TEkran& screen, const char32_t* id) {
+        ASSERT_TRUE(screen.Gui);
+        auto w = screen.Gui->getItem(id);
+        ASSERT_TRUE(w) << plat::toUtf8(id);
+        clickAt(w->dim.x, w->dim.y);
+    }
+    static void tap(int vk) {
+        plat::headless::keyPress(vk);
+        plat::headless::keyRelease(vk);
+    }
+    static bool normal() { return mainGame->state == U"NORMAL"; }
+    static bool resting() { return normal() && gametest::boardAtRest(*mainGame->level); }
+};
+
+TEST(TimeText, MinutesAndSecondsWithLeadingZeros) {
+    const std::pair<int, const char*> cases[] = {{75, "01:15"}, {3599, "59:59"}, {6000, "100:00"}, {600, "10:00"},
+                                                 {599, "09:59"}, {9, "00:09"},     {0, "00:00"}};
+    for (auto [secs, text] : cases) EXPECT_EQ(plat::toUtf8(timeText(secs)), text) << secs;
+}
+
+TEST_F(GameScreen, BeginHoldsTheBoardTwoSecondsThenTheClockTicksEverySecond) {
+    TLevel& lv = play("far_plate.lvl");
+    const int secs = lv.czas;
+    int t0 = 0, tNormal = 0;
+    script
+        .then("first frame",
+              [&] {
+                  t0 = now();
+                  EXPECT_EQ(mainGame->state, U"BEGIN");
+                  EXPECT_EQ(lv.hold, 1);
+                  EXPECT_EQ(mainGame->timerOn, 0);
+                  EXPECT_GT(mainGame->fade, 0.f);  // fading in from black
+                  EXPECT_TRUE(hasWord(mainGame->textParticles.get(), 1));  // "ready"
+                  EXPECT_EQ(plat::toUtf8(mainGame->getTimeString()), "02:00");
+              })
+        .at("normal", normal,
+            [&] {
+                tNormal = now();
+                EXPECT_NEAR(tNormal - t0, 2000, 40);
+                EXPECT_EQ(lv.hold, 0);
+                EXPECT_EQ(mainGame->timerOn, 1);
+                EXPECT_EQ(lv.czas, secs);
+                EXPECT_TRUE(hasWord(mainGame->textParticles.get(), 0));  // "go"
+                EXPECT_EQ(mainGame->fade, 0.f);
+            })
+        .at("first tick", [&] { return lv.czas == secs - 1; }, [&] { EXPECT_NEAR(now() - tNormal, 1000, 40); })
+        .at("second tick", [&] { return lv.czas == secs - 2; },
+            [&] {
+                EXPECT_NEAR(now() - tNormal, 2000, 40);
+                EXPECT_EQ(mainGame->y, 0.f);  // the top bar has slid in
+                mainGame->toExit = 1;
+            });
+    run();
+}
+
+class WinFlow : public GameScreen, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WinFlow, LastPlateWinsAndTheSummaryPaysStarsAndPointsAfterTwoSeconds) {
+    prof->mode = GetParam();
+    const int stars0 = prof->stars, score0 = prof->score;
+    TLevel& lv = play("one_plate.lvl");
+    int winAt = 0, S = 0, P = 0, T = 0, opened = 0;
+    script.everyFrame = [&] {
+        if (winScreen->fade > 0.f && winScreen->dFade == 1.f && opened == 0) opened = now();
+    };
+    script.at("at rest", resting, [] { clickCell(1, 2); })
+        .then("second click", [] { clickCell(2, 2); })
+        .at("won", [] { return mainGame->state == U"WIN"; },
+            [&] {
+                winAt = now();
+                S = mainGame->gwiazdkiZebrane;
+                P = mainGame->punktyZebrane;
+                T = lv.czas;
+                EXPECT_GE(S, 1) << "the broken plate pays a star";
+                EXPECT_GT(P, 0);
+                EXPECT_EQ(lv.win, 1);
+                EXPECT_NEAR(mainGame->pomCzas - winAt, 2000, 20);
+                EXPECT_EQ(plat::upper(mainGame->levelComplited->state), U"BEGIN");
+                EXPECT_EQ(mainGame->showHide, 0);  // the top bar slides out
+                EXPECT_EQ(prof->stars, stars0);    // nothing paid before the summary
+            })
+        .at("summary open", [&] { return opened != 0; },
+            [&] {
+                EXPECT_NEAR(opened - winAt, 2000, 40);
+                const int timeBonus = GetParam() == 0 ? T / 40 : 0;
+                const int earned = S + timeBonus + P / 500;
+                EXPECT_EQ(prof->stars, stars0 + earned);
+                EXPECT_EQ(prof->score, score0 + P);
+                auto rows = summaryRows();
+                const std::string e = std::to_string(earned);
+                if (GetParam() == 0) {
+                    ASSERT_EQ(rows.size(), 5u);
+                    EXPECT_EQ(rows[200], std::make_pair(std::string("STARS COLLECTED"), std::to_string(S)));
+                    EXPECT_EQ(rows[270], std::make_pair(std::string("TIME BONUS"), std::to_string(T / 40)));
+                    EXPECT_EQ(rows[340], std::make_pair(std::string("SCORE BONUS"), std::to_string(P / 500)));
+                    EXPECT_EQ(rows[410], std::make_pair(std::string("STARS EARNED"), e));
+                } else {
+                    ASSERT_EQ(rows.size(), 4u);
+                    EXPECT_EQ(rows[200], std::make_pair(std::string("STARS COLLECTED"), std::to_string(S)));
+                    EXPECT_EQ(rows[290], std::make_pair(std::string("SCORE BONUS"), std::to_string(P / 500)));
+                    EXPECT_EQ(rows[380], std::make_pair(std::string("STARS EARNED"), e));
+                }
+                EXPECT_EQ(rows[500].first, "CLICK TO CONTINUE");
+            })
+        .after(240, "letters landed, click",
+               [&] {
+                   int landed = 0, all = 0;
+                   flyTexts->forEach([&](const std::shared_ptr<TFlyText>& t) {
+                       ++all;
+                       landed += t->per == 1.f;
+                   });
+                   EXPECT_EQ(landed, all);
+                   EXPECT_EQ(lv.czas, T) << "no clock tick while the level is won";
+                   clickAt(400, 300);
+               });
+    EXPECT_EQ(plat::toUtf8(run()), "GET-NEXT-QUEST-LEVEL");
+    EXPECT_TRUE(flyTexts->empty());
+    EXPECT_EQ(lv.czas, T);
+    EXPECT_EQ(mainGame->state, U"WIN-INFO");
+    EXPECT_EQ(prof->stars, stars0 + S + (GetParam() == 0 ? T / 40 : 0) + P / 500) << "paid once";
+}
+INSTANTIATE_TEST_SUITE_P(TimedAndRelaxed, WinFlow, ::testing::Values(0, 1));
+
+struct LoseCase {
+    const char32_t* button;
+    const char* result;
+};
+class LoseFlow : public GameScreen, public ::testing::WithParamInterface<LoseCase> {};
+
+TEST_P(LoseFlow, TimeUpShowsTheWordThenTheLoseScreenWhoseButtonsNameTheNextPlace) {
+    TLevel& lv = play("far_plate.lvl");
+    lv.czas = 1;
+    int tNormal = 0, loseFrame = 0;
+    script.at("normal", normal, [&] { tNormal = now(); })
+        .at("time up", [&] { return lv.czas == 0; },
+            [&] {
+                loseFrame = static_cast<int>(script.frames);
+                EXPECT_NEAR(now() - tNormal, 1000, 40);
+                EXPECT_EQ(plat::toUtf8(mainGame->getTimeString()), "00:00");
+                EXPECT_EQ(mainGame->state, U"LOSE");
+                EXPECT_EQ(mainGame->timerOn, 0);
+                EXPECT_TRUE(hasWord(mainGame->textParticles.get(), 10));  // "time's up"
+                EXPECT_LT(loseScreen->alpha, 0.f);  // the pop-up is open but not yet visible
+                clickItem(*loseScreen, GetParam().button);
+            })
+        .then("early click did nothing", [] { EXPECT_EQ(loseScreen->dAlpha, 1.f); })
+        .at("shown", [] { return loseScreen->alpha >= 1.f; },
+            [&] {
+                EXPECT_NEAR(static_cast<int>(script.frames) - loseFrame, 180, 12);
+                tap(plat::VK::Escape);  // no key closes it
+            })
+        .after(5, "click", [&] {
+            EXPECT_EQ(loseScreen->dAlpha, 1.f);
+            (void)plat::keyHit(plat::VK::Escape);  // the unread hit would open the menu in the game
+            clickItem(*loseScreen, GetParam().button);
+        });
+    EXPECT_EQ(plat::toUtf8(run()), GetParam().result);
+    EXPECT_EQ(lv.czas, 0);
+}
+INSTANTIATE_TEST_SUITE_P(Buttons, LoseFlow,
+                         ::testing::Values(LoseCase{U"RESTART", "RESTART-LEVEL"},
+                                           LoseCase{U"MAINMENU", "MAIN-MENU-RESTART"}));
+
+struct MenuCase {
+    std::vector<const char32_t*> clicks;  // one per frame; empty: Escape
+    const char* result;                   // "" = play goes on
+};
+class MenuFlow : public GameScreen, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(MenuFlow, EscapeOpensTheMenuTheClockStandsStillAndTheChoiceDecides) {
+    TLevel& lv = play("far_plate.lvl");
+    const UString profileFile = prof->url;
+    int czasAtOpen = 0, tickBefore = 0;
+    script.at("first tick", [&] { return normal() && lv.czas == lv.maxCzas - 1; }, [] {})
+        .after(30, "escape",
+               [&] {
+                   fs::remove(plat::toUtf8(profileFile));
+                   czasAtOpen = lv.czas;
+                   tickBefore = mainGame->time - now();
+                   tap(plat::VK::Escape);
+               })
+        .at("menu shown", [] { return inGameMenu->alpha == 1.f; },
+            [&] { EXPECT_TRUE(fs::exists(plat::toUtf8(profileFile))) << "profiles saved on opening"; })
+        .after(180, "three seconds later", [&] { EXPECT_EQ(lv.czas, czasAtOpen) << "the clock stands still"; });
+    const auto& clicks = GetParam().clicks;
+    if (clicks.empty()) {
+        script.then("escape again", [] { tap(plat::VK::Escape); });
+    } else {
+        for (std::size_t i = 0; i < clicks.size(); ++i)
+            script.then("click " + std::to_string(i), [&clicks, i] { clickItem(*inGameMenu, clicks[i]); });
+    }
+    const bool resumes = std::string(GetParam().result).empty();
+    if (resumes) {
+        script.at("menu gone", [] { return inGameMenu->alpha == 0.f && inGameMenu->dAlpha == 0.f; },
+                  [&] { EXPECT_EQ(lv.czas, czasAtOpen); })
+            .then("first game frame",
+                  [&] {
+                      EXPECT_EQ(lv.czas, czasAtOpen - 1) << "the overdue tick comes at once";
+                      EXPECT_NEAR(mainGame->time - now(), 1000, 40);
+                      EXPECT_GT(tickBefore, 0);
+                      EXPECT_EQ(mainGame->state, U"NORMAL");
+                      mainGame->toExit = 1;
+                  });
+    }
+    EXPECT_EQ(plat::toUtf8(run()), GetParam().result);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Choices, MenuFlow,
+    ::testing::Values(MenuCase{{U"RESUME"}, ""}, MenuCase{{}, ""}, MenuCase{{U"RESTART"}, "RESTART-LEVEL"},
+                      MenuCase{{U"MAINMENU"}, "MAIN-MENU"},
+                      // A later click while the menu fades out replaces the result.
+                      MenuCase{{U"RESUME", U"MAINMENU"}, "MAIN-MENU"}));
+
+TEST_F(GameScreen, RestartBetweenTheWinAndItsSummaryForfeitsTheStars) {
+    const int stars0 = prof->stars;
+    play("one_plate.lvl");
+    bool summary = false;
+    script.everyFrame = [&] { summary = summary || !flyTexts->empty(); };
+    script.at("at rest", resting, [] { clickCell(1, 2); })
+        .then("second click", [] { clickCell(2, 2); })
+        .at("won", [] { return mainGame->state == U"WIN"; }, [] { tap(plat::VK::Escape); })
+        .at("menu shown", [] { return inGameMenu->alpha == 1.f; }, [] {})
+        .after(150, "restart after the two seconds", [] { clickItem(*inGameMenu, U"RESTART"); });
+    EXPECT_EQ(plat::toUtf8(run()), "RESTART-LEVEL");
+    EXPECT_FALSE(summary);
+    EXPECT_EQ(prof->stars, stars0);
+}
+
+TEST_F(GameScreen, DebugKeysWorkOnlyWithCheatsTxtInTheResourceFolder) {
+    play("far_plate.lvl");
+    int stars = 0;
+    script.at("normal", normal, [] { tap('W'); })
+        .after(3, "no cheats file: nothing", [] {
+            EXPECT_EQ(mainGame->state, U"NORMAL");
+            std::FILE* f = std::fopen("cheats.txt", "w");
+            ASSERT_TRUE(f);
+            std::fclose(f);
+            tap('G');
+        })
+        .then("G gives 50 stars", [&] {
+            stars = mainGame->gwiazdkiZebrane;
+            EXPECT_EQ(stars, 50);
+            EXPECT_EQ(mainGame->pointsParticles->count(), 50);
+            tap('W');
+        })
+        .then("W wins", [] {
+            EXPECT_EQ(mainGame->state, U"WIN");
+            EXPECT_EQ(plat::upper(mainGame->levelComplited->state), U"BEGIN");
+            mainGame->toExit = 1;
+        });
+    run();
+}
+
+// The banner on its own: hidden until started, then it swings in and rests above the board.
+TEST(LevelBanner, SwingsInOverAboutFiveSecondsAndRests) {
+    delta = 1.f;
+    TLevelComplited b;
+    b.update();
+    EXPECT_TRUE(b.state.empty());
+    b.start();
+    int frames = 0;
+    float maxScale = 0.f;
+    while (b.state == U"BEGIN" && frames < 2000) {
+        b.update();
+        maxScale = std::max(maxScale, b.s);
+        ++frames;
+    }
+    EXPECT_EQ(b.state, U"STEP3");
+    EXPECT_NEAR(frames, 300, 60);
+    EXPECT_NEAR(maxScale, 1.5f, 0.01f);
+    EXPECT_FLOAT_EQ(b.s, 1.f);
+    EXPECT_NEAR(b.y, 129.3f, 0.2f);
+    EXPECT_FLOAT_EQ(b.x, 400.f);
+    b.reset();
+    EXPECT_TRUE(b.state.empty());
+}
+
+TEST(SummaryBonuses, TimeAndScoreBonusesRoundDown) {
+    TWinScreen w;
+    const std::pair<float, int> times[] = {{39.f, 0}, {40.f, 1}, {95.f, 2}, {0.f, 0}};
+    for (auto [t, b] : times) EXPECT_EQ(w.przeliczCzas(t), b) << t;
+    const std::pair<int, int> points[] = {{0, 0}, {499, 0}, {500, 1}, {1720, 3}};
+    for (auto [p, b] : points) EXPECT_EQ(w.przeliczPunkty(p), b) << p;
+}
+
+// The dispatcher's quest steps hand the game screen a fresh board and name the next place.
+TEST_F(GameScreen, QuestStepsAdvanceRestartAndNeverSetAMissingLevel) {
+    prof->QUEST_startNew();
+    prof->QUEST_getLevelAndZestaw();
+    ASSERT_TRUE(prof->questLevel);
+    UString next;
+    ASSERT_TRUE(Control::step(U"GET-NEXT-QUEST-LEVEL", next));
+    EXPECT_EQ(plat::toUtf8(next), "TREE-SCREEN");
+    EXPECT_EQ(prof->nrLeveluQuest, 2);
+    EXPECT_EQ(mainGame->level, prof->questLevel);
+    EXPECT_EQ(mainGame->state, U"BEGIN");
+
+    auto before = mainGame->level;
+    ASSERT_TRUE(Control::step(U"RESTART-LEVEL", next));
+    EXPECT_EQ(plat::toUtf8(next), "MAIN-GAME");
+    EXPECT_EQ(prof->nrLeveluQuest, 2);
+    EXPECT_NE(mainGame->level, before) << "the level is read anew";
+
+    // Without sets no level can be loaded: the player stays in the main menu, the screen keeps
+    // its board, one message says why.
+    before = mainGame->level;
+    auto sets = levelManager->zestawyQuest;
+    levelManager->zestawyQuest.clear();
+    plat::headless::clearRecords();
+    ASSERT_TRUE(Control::step(U"NEW-QUEST", next));
+    levelManager->zestawyQuest = sets;
+    EXPECT_EQ(plat::toUtf8(next), "MAIN-MENU");
+    EXPECT_EQ(mainGame->level, before);
+    EXPECT_EQ(plat::headless::messageBoxes().size(), 1u);
+
+    prof->nrLeveluQuest = INT_MIN;  // a damaged profile
+    ASSERT_TRUE(Control::step(U"MAIN-MENU-RESTART", next));
+    EXPECT_EQ(plat::toUtf8(next), "MAIN-MENU");
+}
+
+}  // namespace
