@@ -1,7 +1,7 @@
 // Fuzz target: the layout reader builds widgets, fonts and themes from any text, then the
 // container is updated and drawn once on the headless backend.
-#include <cstddef>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>

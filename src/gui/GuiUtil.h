@@ -18,7 +18,8 @@ namespace gui {
 // Splits on a separator of one or more characters; text between the open and close characters
 // (when given) is not split and the brackets are dropped. Non-empty pieces come first, in order,
 // then one empty string per empty piece.
-std::vector<UString> splitText(const UString& text, const UString& sep, char32_t open = 0, char32_t close = 0);
+std::vector<UString> splitText(const UString& text, const UString& sep, char32_t open = 0,
+                               char32_t close = 0);
 
 // A number list value: cut at every single blank, each piece read as an integer.
 struct Numbers {

@@ -214,8 +214,12 @@ void TMenu::_drawBox() {
     const TTheme* t = _belka ? _belka->theme.get() : nullptr;
     if (!t) return;
     const auto& p = t->rect;
-    const auto W = [&](int k) { return static_cast<float>(plat::imageWidth(p[static_cast<std::size_t>(k)])); };
-    const auto H = [&](int k) { return static_cast<float>(plat::imageHeight(p[static_cast<std::size_t>(k)])); };
+    const auto W = [&](int k) {
+        return static_cast<float>(plat::imageWidth(p[static_cast<std::size_t>(k)]));
+    };
+    const auto H = [&](int k) {
+        return static_cast<float>(plat::imageHeight(p[static_cast<std::size_t>(k)]));
+    };
     const float bx = barX(_belka), by = barY(_belka);
     const float left = static_cast<float>(plat::truncToInt(_comRect.x + bx));
     const float top = static_cast<float>(plat::truncToInt(_comRect.y + by - 5));
@@ -254,7 +258,8 @@ std::shared_ptr<TBarTitle> TMenu::getBarTitle(const UString& path) {
     const UString rest = colon == UString::npos ? UString() : path.substr(colon + 1);
     for (const auto& r : _barTitles) {
         if (r->id != name) continue;
-        if (auto sub = std::dynamic_pointer_cast<TMenu>(r); sub && !rest.empty()) return sub->getBarTitle(rest);
+        if (auto sub = std::dynamic_pointer_cast<TMenu>(r); sub && !rest.empty())
+            return sub->getBarTitle(rest);
         return r;
     }
     return nullptr;
@@ -381,7 +386,8 @@ std::shared_ptr<TMenu> TBelka::getMenu(const std::vector<std::shared_ptr<TLayout
                 row->_parent = m.get();
                 m->_barTitles.push_back(row);
             } else if (key == U"FONT") {
-                if (!TPLXFont::getByID(e->_value, container)) errorMsg(U"Nie znaleziono czcionki : " + e->_value);
+                if (!TPLXFont::getByID(e->_value, container))
+                    errorMsg(U"Nie znaleziono czcionki : " + e->_value);
             }
         } else if (auto* n = dynamic_cast<TSmallObject*>(rec.get())) {
             auto sub = getMenu(n->_tokeny, n->_name, 0, nullptr);
@@ -420,8 +426,8 @@ std::shared_ptr<TBelka> TBelka::createFromList(const UString& name, const TEntry
     return b;
 }
 
-std::shared_ptr<TBelka> createBar(const UString& id, float x, float y, float width, std::shared_ptr<TTheme> theme,
-                                  const plat::FontRef& font) {
+std::shared_ptr<TBelka> createBar(const UString& id, float x, float y, float width,
+                                  std::shared_ptr<TTheme> theme, const plat::FontRef& font) {
     auto b = std::make_shared<TBelka>();
     b->dim.x = x;
     b->dim.y = y;

@@ -87,6 +87,6 @@ public:
                                            const UString& name, int first, TGui* container);
 };
 
-std::shared_ptr<TBelka> createBar(const UString& id, float x, float y, float width, std::shared_ptr<TTheme> theme,
-                                  const plat::FontRef& font);
+std::shared_ptr<TBelka> createBar(const UString& id, float x, float y, float width,
+                                  std::shared_ptr<TTheme> theme, const plat::FontRef& font);
 UString usunCytat(const UString& text);

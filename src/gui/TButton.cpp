@@ -84,7 +84,9 @@ void scanMarkers(const UString& s, const UString& open, const UString& close, in
     const char32_t c = close.empty() ? 0 : close[0];
     bool quoted = false, in = false;
     UString content;
-    const auto bad = [&] { errorMsg(U"BLAD! Nieprawidlowa definicja znacznika wewnatrz zmiennej _str$ :" + s); };
+    const auto bad = [&] {
+        errorMsg(U"BLAD! Nieprawidlowa definicja znacznika wewnatrz zmiennej _str$ :" + s);
+    };
     for (const char32_t ch : s) {
         if (ch == U'"') {
             if (mode == 1) quoted = !quoted;
@@ -119,7 +121,8 @@ void scanMarkers(const UString& s, const UString& open, const UString& close, in
 }
 }  // namespace
 
-std::vector<UString> wyciagnijZnaczniki(const UString& s, const UString& open, const UString& close, int mode) {
+std::vector<UString> wyciagnijZnaczniki(const UString& s, const UString& open, const UString& close,
+                                        int mode) {
     std::vector<UString> out;
     scanMarkers(
         s, open, close, mode, [](char32_t) {},
@@ -148,15 +151,16 @@ std::shared_ptr<TButton> button(const UString& id, const plat::PictureRef& image
     return b;
 }
 
-std::shared_ptr<TButton> button(const UString& id, const UString& path, int x, int y, int visible, int active) {
-    plat::PictureRef img = plat::loadPicture(path, plat::ImgFlag::Masked | plat::ImgFlag::Filtered |
-                                                       plat::ImgFlag::Mipmapped);
+std::shared_ptr<TButton> button(const UString& id, const UString& path, int x, int y, int visible,
+                                int active) {
+    plat::PictureRef img =
+        plat::loadPicture(path, plat::ImgFlag::Masked | plat::ImgFlag::Filtered | plat::ImgFlag::Mipmapped);
     plat::midHandle(img);
     return button(id, img, x, y, visible, active);
 }
 
-std::shared_ptr<TButton> animButton(const UString& id, const UString& path, int x, int y, const UString& schema,
-                                    int dir, int visible, int active) {
+std::shared_ptr<TButton> animButton(const UString& id, const UString& path, int x, int y,
+                                    const UString& schema, int dir, int visible, int active) {
     auto b = baseButton(id, x, y, visible, active, kAnim);
     if (schema.empty()) errorMsg(U"Nieprawidlowy schemat :");
     b->interpretujSchemat(schema, dir);
@@ -169,16 +173,16 @@ std::shared_ptr<TButton> animButton(const UString& id, const UString& path, int 
     return b;
 }
 
-std::shared_ptr<TButton> blendButton(const UString& id, const UString& path, int x, int y, int dir, int visible,
-                                     int active) {
+std::shared_ptr<TButton> blendButton(const UString& id, const UString& path, int x, int y, int dir,
+                                     int visible, int active) {
     auto b = baseButton(id, x, y, visible, active, kBlend);
     loadCells(*b, path, 2, dir);
     b->_buttonAlpha = 0.f;
     return b;
 }
 
-std::shared_ptr<TButton> fStepButton(const UString& id, const UString& path, int x, int y, int dir, int visible,
-                                     int active) {
+std::shared_ptr<TButton> fStepButton(const UString& id, const UString& path, int x, int y, int dir,
+                                     int visible, int active) {
     auto b = baseButton(id, x, y, visible, active, kFStep);
     loadCells(*b, path, 4, dir);
     b->_buttonAlpha = 0.f;
@@ -196,8 +200,8 @@ std::shared_ptr<TButton> fStepBlendButton(const UString& id, const UString& path
 }
 
 std::shared_ptr<TButton> textButton(const UString& id, const UString& text, const plat::FontRef& font, int x,
-                                    int y, std::optional<TRGB> colour, std::optional<TRGB> outline, int visible,
-                                    int active) {
+                                    int y, std::optional<TRGB> colour, std::optional<TRGB> outline,
+                                    int visible, int active) {
     auto b = baseButton(id, x, y, visible, active, kText);
     b->rgb = colour.value_or(TRGB());
     b->outLine = outline;
@@ -208,8 +212,8 @@ std::shared_ptr<TButton> textButton(const UString& id, const UString& text, cons
 }
 
 std::shared_ptr<TButton> specTextButton1(const UString& id, const UString& text, const plat::FontRef& font,
-                                         int x, int y, std::optional<TRGB> colour, std::optional<TRGB> outline,
-                                         int visible, int active) {
+                                         int x, int y, std::optional<TRGB> colour,
+                                         std::optional<TRGB> outline, int visible, int active) {
     auto b = baseButton(id, x, y, visible, active, kSpecText);
     b->rgb = colour.value_or(TRGB());
     b->outLine = outline;
@@ -225,7 +229,8 @@ std::shared_ptr<TButton> specTextButton1(const UString& id, const UString& text,
     return b;
 }
 
-std::shared_ptr<TButton> TButton::CreateFromList(const UString& name, const TEntryList& entries, TGui* container) {
+std::shared_ptr<TButton> TButton::CreateFromList(const UString& name, const TEntryList& entries,
+                                                 TGui* container) {
     int x = 0, y = 0, visible = 1, active = 1;
     UString typ = U"SIMPLE_BUTTON", gfx, schema, dir = U"H", txt;
     plat::FontRef font;
@@ -265,7 +270,8 @@ std::shared_ptr<TButton> TButton::CreateFromList(const UString& name, const TEnt
     if (typ == U"BLEND_BUTTON") return blendButton(name, gfx, x, y, d, visible, active);
     if (typ == U"FSTEP_BUTTON") return fStepButton(name, gfx, x, y, 0, visible, active);
     if (typ == U"TEXT_BUTTON") return textButton(name, txt, font, x, y, colour, outline, visible, active);
-    if (typ == U"TEXT_SPEC_BUTTON1") return specTextButton1(name, txt, font, x, y, colour, outline, visible, active);
+    if (typ == U"TEXT_SPEC_BUTTON1")
+        return specTextButton1(name, txt, font, x, y, colour, outline, visible, active);
     if (typ == U"FSTEP_BLEND_BUTTON") return fStepBlendButton(name, gfx, x, y, 0, visible, active);
     errorMsg(U"Unknown button type : '" + typ + U"' !");
     return nullptr;

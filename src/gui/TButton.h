@@ -21,8 +21,8 @@ public:
     plat::PictureRef _image;
     plat::FontRef _font;
     int _typ = 0;
-    int _dir = 0;                  // 0 cells side by side, else stacked
-    std::optional<TRGB> outLine;   // none: no outline
+    int _dir = 0;                 // 0 cells side by side, else stacked
+    std::optional<TRGB> outLine;  // none: no outline
     TAnimData _animData;
     int frames = 0;  // cells in the strip
     int aktAnim = 0;
@@ -33,7 +33,7 @@ public:
     float _buttonScale = 1.f, _dButtonScale = 1.f;
     UString _txt;
     std::array<float, kMaxLetters> _textScale{};
-    float _chrN = 0.f;  // wave position in letters
+    float _chrN = 0.f;                             // wave position in letters
     std::array<float, kMaxLetters> _dTextScale{};  // not used
     int _wykonano = 0;
     int _keyUnused = 0;  // not used (the shortcut is the base's _key)
@@ -56,7 +56,8 @@ public:
     virtual void playAnim(const UString& name);
     virtual void drawMyTextSpec(const UString& text, float x, float y);
 
-    static std::shared_ptr<TButton> CreateFromList(const UString& name, const TEntryList& entries, TGui* container);
+    static std::shared_ptr<TButton> CreateFromList(const UString& name, const TEntryList& entries,
+                                                   TGui* container);
 
 private:
     void playIndex(int index);
@@ -66,24 +67,26 @@ private:
 // Creators of the seven kinds; (x, y) is the button's centre.
 std::shared_ptr<TButton> button(const UString& id, const plat::PictureRef& image, int x, int y, int visible,
                                 int active);
-std::shared_ptr<TButton> button(const UString& id, const UString& path, int x, int y, int visible, int active);
-std::shared_ptr<TButton> animButton(const UString& id, const UString& path, int x, int y, const UString& schema,
-                                    int dir, int visible, int active);
-std::shared_ptr<TButton> blendButton(const UString& id, const UString& path, int x, int y, int dir, int visible,
-                                     int active);
-std::shared_ptr<TButton> fStepButton(const UString& id, const UString& path, int x, int y, int dir, int visible,
-                                     int active);
+std::shared_ptr<TButton> button(const UString& id, const UString& path, int x, int y, int visible,
+                                int active);
+std::shared_ptr<TButton> animButton(const UString& id, const UString& path, int x, int y,
+                                    const UString& schema, int dir, int visible, int active);
+std::shared_ptr<TButton> blendButton(const UString& id, const UString& path, int x, int y, int dir,
+                                     int visible, int active);
+std::shared_ptr<TButton> fStepButton(const UString& id, const UString& path, int x, int y, int dir,
+                                     int visible, int active);
 std::shared_ptr<TButton> fStepBlendButton(const UString& id, const UString& path, int x, int y, int dir,
                                           int visible, int active);
 std::shared_ptr<TButton> textButton(const UString& id, const UString& text, const plat::FontRef& font, int x,
-                                    int y, std::optional<TRGB> colour, std::optional<TRGB> outline, int visible,
-                                    int active);
+                                    int y, std::optional<TRGB> colour, std::optional<TRGB> outline,
+                                    int visible, int active);
 std::shared_ptr<TButton> specTextButton1(const UString& id, const UString& text, const plat::FontRef& font,
-                                         int x, int y, std::optional<TRGB> colour, std::optional<TRGB> outline,
-                                         int visible, int active);
+                                         int x, int y, std::optional<TRGB> colour,
+                                         std::optional<TRGB> outline, int visible, int active);
 
 // Text markers.
 std::vector<UString> usunPuste(const std::vector<UString>& a);
 int jestCalkowita(const UString& s);
-std::vector<UString> wyciagnijZnaczniki(const UString& s, const UString& open, const UString& close, int mode);
+std::vector<UString> wyciagnijZnaczniki(const UString& s, const UString& open, const UString& close,
+                                        int mode);
 UString usunZnaczniki(const UString& s, const UString& open, const UString& close, int mode);

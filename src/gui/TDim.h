@@ -13,9 +13,7 @@ struct TRGB {
     TRGB(int r_, int g_, int b_) : r(r_), g(g_), b(b_) {}
 };
 
-inline std::shared_ptr<TRGB> createRGB(int r, int g, int b) {
-    return std::make_shared<TRGB>(r, g, b);
-}
+inline std::shared_ptr<TRGB> createRGB(int r, int g, int b) { return std::make_shared<TRGB>(r, g, b); }
 
 // Rectangle: position x, y, height h, width w, and the edges x1, y1 (left, top) and x2, y2
 // (right, bottom). Widgets positioned by their centre set the edges themselves.

@@ -146,7 +146,8 @@ std::shared_ptr<TSimpleEntry> TGui::_createSimpleEntry(const UString& key, const
     return e;
 }
 
-std::shared_ptr<TSmallObject> TGui::_odbierzDeklaracje(const UString& kind, const UString& name, TTokenList& tokens) {
+std::shared_ptr<TSmallObject> TGui::_odbierzDeklaracje(const UString& kind, const UString& name,
+                                                       TTokenList& tokens) {
     return readNested(kind, name, tokens, 1);
 }
 

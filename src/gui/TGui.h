@@ -49,8 +49,8 @@ public:
     // The widgets in declaration order: update order and drawing order. Widgets are shared, so
     // a reload never leaves a screen holding a dangling widget.
     plat::ObjList<TGuiObject> _listaObiektow;
-    UString _clicked;  // id clicked in the last update, "" when none
-    UString _over;     // id under the mouse in the last update
+    UString _clicked;                // id clicked in the last update, "" when none
+    UString _over;                   // id under the mouse in the last update
     std::shared_ptr<TTheme> _theme;  // not used
     UString _url;                    // not used
     UString _myPath;                 // layout file last loaded

@@ -203,7 +203,8 @@ int TAnimData::dodajNazwe(const UString& name) {
 int TAnimData::getAnimByName(const UString& name) {
     const UString up = plat::upper(name);
     for (int i = 0; i < kAnims; ++i)
-        if (!animName[static_cast<std::size_t>(i)].empty() && animName[static_cast<std::size_t>(i)] == up) return i;
+        if (!animName[static_cast<std::size_t>(i)].empty() && animName[static_cast<std::size_t>(i)] == up)
+            return i;
     errorMsg(U"Podanej nazwy animacji nie ma na liscie animacji obiektu! Nazwa :" + name);
     return 0;
 }

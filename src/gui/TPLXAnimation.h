@@ -14,7 +14,7 @@
 class TPLXAnim {
 public:
     static constexpr int kMaxFrames = 100;
-    UString id;  // upper-cased name
+    UString id;                           // upper-cased name
     std::array<int, kMaxFrames> frame{};  // frame numbers in playing order
     int maxFrames = 0;
     int interwal = 0;  // ms per frame

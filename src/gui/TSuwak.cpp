@@ -123,7 +123,8 @@ void TSuwak::draw(float ox, float oy) {
     const int H = iph(theme->_suwakImg[0]);
     plat::drawImage(theme->_suwakImg[0], dim.x + ox, dim.y + oy - static_cast<float>(H / 2),
                     frameOf(_over1, _clicked1, _holded1));
-    plat::drawImage(theme->_suwakImg[1], dim.x + ox, dim.y + oy + dim.h + ph(s[2]) + static_cast<float>(H / 2),
+    plat::drawImage(theme->_suwakImg[1], dim.x + ox,
+                    dim.y + oy + dim.h + ph(s[2]) + static_cast<float>(H / 2),
                     frameOf(_over2, _clicked2, _holded2));
     drawSuwak(ox, oy);
 }

@@ -15,11 +15,11 @@ class TTheme;
 
 class TSuwak : public TGuiObject {
 public:
-    int ilosc = 0;     // items the slider stands for
-    int ySuwaka = 0;   // thumb offset below the top of the track
+    int ilosc = 0;        // items the slider stands for
+    int ySuwaka = 0;      // thumb offset below the top of the track
     float dlugosc = 0.f;  // thumb length
     float skala = 0.f;    // stretch of the thumb's middle piece
-    int _dir = 0;      // 0 vertical; any other value: neither drawn nor hit
+    int _dir = 0;         // 0 vertical; any other value: neither drawn nor hit
     std::shared_ptr<TTheme> theme;
     int _over1 = 0, _over2 = 0;
     int _clicked1 = 0, _clicked2 = 0;
@@ -66,7 +66,9 @@ public:
     virtual void stworzListeWidocznych();
     virtual void addText(const UString& id, const UString& title);
     virtual void _getEndInt();
-    static std::shared_ptr<TTextList> createFromList(const UString&, const TEntryList&, TGui*) { return nullptr; }
+    static std::shared_ptr<TTextList> createFromList(const UString&, const TEntryList&, TGui*) {
+        return nullptr;
+    }
 };
 
 std::shared_ptr<TTextList> createTextList(const UString& id, float x, float y, float w, float h, int r, int g,

@@ -31,11 +31,16 @@ int alignOf(const UString& word) {
 
 const char32_t* alignWord(int a) {
     switch (a) {
-        case 0: return U"RIGHT";
-        case 1: return U"LEFT";
-        case 2: return U"CENTER";
-        case 3: return U"JUSTIFY";
-        default: return nullptr;
+        case 0:
+            return U"RIGHT";
+        case 1:
+            return U"LEFT";
+        case 2:
+            return U"CENTER";
+        case 3:
+            return U"JUSTIFY";
+        default:
+            return nullptr;
     }
 }
 
@@ -82,8 +87,9 @@ int drawSpecText(const UString& text, int x, int y, const UString& align, const 
                                 static_cast<float>(lineWords.size() - 1);
                 UString before;
                 for (std::size_t k = 0; k < lineWords.size(); ++k) {
-                    plat::drawText(lineWords[k], fx + g * static_cast<float>(k) +
-                                                     static_cast<float>(plat::textWidth(before)), Y);
+                    plat::drawText(
+                        lineWords[k],
+                        fx + g * static_cast<float>(k) + static_cast<float>(plat::textWidth(before)), Y);
                     before += lineWords[k];
                 }
                 break;
@@ -161,17 +167,18 @@ void TText::draw(float ox, float oy) {
     const int spacing = plat::truncToInt(_adW);
     if (_shadow && shRGB) {
         plat::setColor(shRGB->r, shRGB->g, shRGB->b);
-        drawSpecText(_txt, plat::truncToInt(dim.x + ox + 1), plat::truncToInt(dim.y + oy + 1), word, _font, spacing,
-                     dim.w);
+        drawSpecText(_txt, plat::truncToInt(dim.x + ox + 1), plat::truncToInt(dim.y + oy + 1), word, _font,
+                     spacing, dim.w);
         plat::setColor(rgb.r, rgb.g, rgb.b);
     }
     // Centred text sits one pixel lower, so its shadow is offset only to the right.
     const int dy = _align == 2 ? 1 : 0;
-    dim.h = static_cast<float>(drawSpecText(_txt, plat::truncToInt(dim.x + ox), plat::truncToInt(dim.y + oy + dy),
-                                            word, _font, spacing, dim.w));
+    dim.h = static_cast<float>(drawSpecText(_txt, plat::truncToInt(dim.x + ox),
+                                            plat::truncToInt(dim.y + oy + dy), word, _font, spacing, dim.w));
 }
 
-std::shared_ptr<TText> TText::createFromList(const UString& name, const TEntryList& entries, TGui* container) {
+std::shared_ptr<TText> TText::createFromList(const UString& name, const TEntryList& entries,
+                                             TGui* container) {
     float x = 0, y = 0, w = 10000000.f;
     UString txt, align = U"LEFT";
     plat::FontRef font;

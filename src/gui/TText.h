@@ -27,7 +27,8 @@ public:
     virtual int countH();
     virtual void updateMe(float, float) {}
 
-    static std::shared_ptr<TText> createFromList(const UString& name, const TEntryList& entries, TGui* container);
+    static std::shared_ptr<TText> createFromList(const UString& name, const TEntryList& entries,
+                                                 TGui* container);
     static UString odczytajTekst(const UString& reference);
 };
 

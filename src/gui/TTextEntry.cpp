@@ -55,7 +55,8 @@ void TTextEntry::draw(float ox, float oy) {
 }
 
 std::shared_ptr<TTextEntry> createTextEntry(const UString& id, const plat::FontRef& font, float x, float y,
-                                            float boxWidth, int maxChars, const TRGB& colour, int flagA, int flagV) {
+                                            float boxWidth, int maxChars, const TRGB& colour, int flagA,
+                                            int flagV) {
     auto e = std::make_shared<TTextEntry>();
     e->dim.x = x;
     e->dim.y = y;

@@ -32,7 +32,8 @@ public:
 };
 
 std::shared_ptr<TTextEntry> createTextEntry(const UString& id, const plat::FontRef& font, float x, float y,
-                                            float boxWidth, int maxChars, const TRGB& colour, int flagA, int flagV);
+                                            float boxWidth, int maxChars, const TRGB& colour, int flagA,
+                                            int flagV);
 
 // Draws ".." and the longest tail of the text that fits the width with it; returns what it drew.
 UString drawCutText(const UString& text, int x, int y, int width);

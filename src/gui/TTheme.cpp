@@ -22,18 +22,34 @@ plat::PictureRef piece(TKVTFile& f, const UString& key, Handle h) {
     const float w = static_cast<float>(plat::imageWidth(p)), hh = static_cast<float>(plat::imageHeight(p));
     const float halfW = static_cast<float>(plat::imageWidth(p) / 2);
     switch (h) {
-        case Handle::TopLeft: plat::setHandle(p, 0, 0); break;
-        case Handle::TopRight: plat::setHandle(p, w, 0); break;
-        case Handle::BottomRight: plat::setHandle(p, w, hh); break;
-        case Handle::BottomLeft: plat::setHandle(p, 0, hh); break;
-        case Handle::Centre: plat::midHandle(p); break;
-        case Handle::MidTop: plat::setHandle(p, halfW, 0); break;
-        case Handle::MidBottom: plat::setHandle(p, halfW, hh); break;
+        case Handle::TopLeft:
+            plat::setHandle(p, 0, 0);
+            break;
+        case Handle::TopRight:
+            plat::setHandle(p, w, 0);
+            break;
+        case Handle::BottomRight:
+            plat::setHandle(p, w, hh);
+            break;
+        case Handle::BottomLeft:
+            plat::setHandle(p, 0, hh);
+            break;
+        case Handle::Centre:
+            plat::midHandle(p);
+            break;
+        case Handle::MidTop:
+            plat::setHandle(p, halfW, 0);
+            break;
+        case Handle::MidBottom:
+            plat::setHandle(p, halfW, hh);
+            break;
     }
     return p;
 }
 
-TRGB colour(TKVTFile& f, const UString& key) { return TRGB(f.getInt(key, 0), f.getInt(key, 1), f.getInt(key, 2)); }
+TRGB colour(TKVTFile& f, const UString& key) {
+    return TRGB(f.getInt(key, 0), f.getInt(key, 1), f.getInt(key, 2));
+}
 
 }  // namespace
 
@@ -76,7 +92,8 @@ void TTheme::loadSuwakGFX(TKVTFile& f) {
         // Four cells side by side: normal, hovered, pressed, inactive.
         plat::PictureRef whole = plat::loadPicture(suwakUrl[i]);
         if (!whole) continue;
-        _suwakImg[i] = plat::loadStrip(suwakUrl[i], plat::imageWidth(whole) / 4, plat::imageHeight(whole), 0, 4);
+        _suwakImg[i] =
+            plat::loadStrip(suwakUrl[i], plat::imageWidth(whole) / 4, plat::imageHeight(whole), 0, 4);
         plat::midHandle(_suwakImg[i]);
     }
     suwak[0] = piece(f, U"TEMAT::SUWAK::pasekGora", Handle::MidTop);

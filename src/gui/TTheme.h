@@ -43,7 +43,7 @@ public:
 
 // Every theme loaded, in loading order.
 extern std::vector<std::shared_ptr<TTheme>> PLX_ThemesList;
-extern std::shared_ptr<TTheme> windowTheme;  // the start-up theme; written, never read
+extern std::shared_ptr<TTheme> windowTheme;                // the start-up theme; written, never read
 extern std::vector<std::shared_ptr<TTheme>> listaTematow;  // never used
 
 // Loads a theme file under a name, registers it and makes it current.

@@ -87,7 +87,8 @@ std::shared_ptr<TWindow> makeWindow(const UString& id, float x, float y, float w
 }
 }  // namespace
 
-std::shared_ptr<TWindow> TWindow::CreateFromList(const UString& name, const TEntryList& entries, TGui* container) {
+std::shared_ptr<TWindow> TWindow::CreateFromList(const UString& name, const TEntryList& entries,
+                                                 TGui* container) {
     gui::Numbers pos;
     std::shared_ptr<TTheme> theme;
     int visible = 1, active = 1;

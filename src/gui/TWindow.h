@@ -37,7 +37,8 @@ public:
     // Recomputes the stretch factors after a size change.
     virtual void obliczSkale();
 
-    static std::shared_ptr<TWindow> CreateFromList(const UString& name, const TEntryList& entries, TGui* container);
+    static std::shared_ptr<TWindow> CreateFromList(const UString& name, const TEntryList& entries,
+                                                   TGui* container);
 };
 
 std::shared_ptr<TWindow> createPLXWindow(const UString& id, int x, int y, int w, int h,

@@ -92,11 +92,13 @@ TEST_F(AnimationTest, SchemaMessages) {
         std::vector<UString> boxes;
     };
     const std::vector<Case> cases = {
-        {U"NORMAL 1 2", {U" >> BLAD! << : Nieprawidlowa definicja schematu : NORMAL 1 2",
-                         U" >> BLAD! << : Schemat :NORMAL 1 2 - nie uwzglednil animacji NORMAL!"}},
+        {U"NORMAL 1 2",
+         {U" >> BLAD! << : Nieprawidlowa definicja schematu : NORMAL 1 2",
+          U" >> BLAD! << : Schemat :NORMAL 1 2 - nie uwzglednil animacji NORMAL!"}},
         {U"[OVER] 1", {U" >> BLAD! << : Schemat :[OVER] 1 - nie uwzglednil animacji NORMAL!"}},
-        {U"", {U" >> BLAD! << : Nieprawidlowa definicja schematu : ",
-               U" >> BLAD! << : Schemat : - nie uwzglednil animacji NORMAL!"}},
+        {U"",
+         {U" >> BLAD! << : Nieprawidlowa definicja schematu : ",
+          U" >> BLAD! << : Schemat : - nie uwzglednil animacji NORMAL!"}},
     };
     for (const auto& c : cases) {
         plat::headless::clearRecords();
@@ -141,7 +143,8 @@ TEST_F(AnimationTest, AnimDataNames) {
     EXPECT_EQ(d.getAnimByName(U"run"), 1);
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(d.getAnimByName(U"fly"), 0);
-    EXPECT_EQ(boxes().back(), U" >> BLAD! << : Podanej nazwy animacji nie ma na liscie animacji obiektu! Nazwa :fly");
+    EXPECT_EQ(boxes().back(),
+              U" >> BLAD! << : Podanej nazwy animacji nie ma na liscie animacji obiektu! Nazwa :fly");
     for (int i = 2; i < 10; ++i) d.dodajNazwe(U"n" + plat::intToText(i));
     EXPECT_EQ(d.dodajNazwe(U"eleventh"), 0);
     EXPECT_EQ(boxes().back(), U" >> BLAD! << : Nie mozna dodac wiecej niz 10 animacji!");

@@ -50,7 +50,8 @@ TEST_F(ButtonTest, FrameNumbersCountFromOne) {
 
 TEST_F(ButtonTest, AnimatedButtonSwitchesByMouseState) {
     plat::headless::setClock(1000);
-    auto b = animButton(U"a", strip(6), 50, 50, U"NORMAL(100) 1 2 OVER(100) 3 4 ACTIVE(100) 5 UNACTIVE(100) 6", 0, 1, 1);
+    auto b = animButton(U"a", strip(6), 50, 50,
+                        U"NORMAL(100) 1 2 OVER(100) 3 4 ACTIVE(100) 5 UNACTIVE(100) 6", 0, 1, 1);
     const auto& d = b->_animData;
     EXPECT_EQ(b->aktAnim, b->_animNormal);
     setMouse(500, 500);
@@ -98,15 +99,18 @@ TEST_F(ButtonTest, SchemaMessages) {
         std::vector<UString> boxes;
     };
     const std::vector<Case> cases = {
-        {U"", {U" >> BLAD! << : Nieprawidlowy schemat :",
-               U" >> BLAD! << : Blad! Nie okreslono znacznika animacji [NORMAL] w schemacie:",
-               U" >> BLAD! << : Podanej nazwy animacji nie ma na liscie animacji obiektu! Nazwa :NORMAL"}},
-        {U"OVER 1 2", {U" >> BLAD! << : Blad! Nie okreslono znacznika animacji [NORMAL] w schemacie:OVER 1 2",
-                       U" >> BLAD! << : Podanej nazwy animacji nie ma na liscie animacji obiektu! Nazwa :NORMAL"}},
+        {U"",
+         {U" >> BLAD! << : Nieprawidlowy schemat :",
+          U" >> BLAD! << : Blad! Nie okreslono znacznika animacji [NORMAL] w schemacie:",
+          U" >> BLAD! << : Podanej nazwy animacji nie ma na liscie animacji obiektu! Nazwa :NORMAL"}},
+        {U"OVER 1 2",
+         {U" >> BLAD! << : Blad! Nie okreslono znacznika animacji [NORMAL] w schemacie:OVER 1 2",
+          U" >> BLAD! << : Podanej nazwy animacji nie ma na liscie animacji obiektu! Nazwa :NORMAL"}},
         // A malformed section: the whole token is the name, so there is no NORMAL.
-        {U"NORMAL(1( 1", {U" >> BLAD! << : BLAD! Nieprawidlowa definicja znacznika wewnatrz zmiennej _str$ :NORMAL(1(",
-                          U" >> BLAD! << : Blad! Nie okreslono znacznika animacji [NORMAL] w schemacie:NORMAL(1( 1",
-                          U" >> BLAD! << : Podanej nazwy animacji nie ma na liscie animacji obiektu! Nazwa :NORMAL"}},
+        {U"NORMAL(1( 1",
+         {U" >> BLAD! << : BLAD! Nieprawidlowa definicja znacznika wewnatrz zmiennej _str$ :NORMAL(1(",
+          U" >> BLAD! << : Blad! Nie okreslono znacznika animacji [NORMAL] w schemacie:NORMAL(1( 1",
+          U" >> BLAD! << : Podanej nazwy animacji nie ma na liscie animacji obiektu! Nazwa :NORMAL"}},
         // Frames before any name, frame 0 and a schema without frames are refused.
         {U"3 NORMAL 1", {U" >> BLAD! << : Nieprawidlowy schemat :3 NORMAL 1"}},
         {U"NORMAL 0 1", {U" >> BLAD! << : Nieprawidlowy schemat :NORMAL 0 1"}},
@@ -120,7 +124,8 @@ TEST_F(ButtonTest, SchemaMessages) {
 }
 
 TEST_F(ButtonTest, RefusedSchemasDrawNothingAndNeverIndexOutside) {
-    for (const char32_t* schema : {U"NORMAL 0", U"5 NORMAL", U"NORMAL", U"A B C D E F G H I J K L 1 NORMAL 2"}) {
+    for (const char32_t* schema :
+         {U"NORMAL 0", U"5 NORMAL", U"NORMAL", U"A B C D E F G H I J K L 1 NORMAL 2"}) {
         auto b = animButton(U"a", strip(2), 50, 50, schema, 0, 1, 1);
         hover(*b, 1);
         for (int i = 0; i < 5; ++i) {
@@ -270,7 +275,8 @@ TEST_F(TextButtonTest, TextButtonZoomsAndSnapsWhenHeld) {
 TEST_F(TextButtonTest, WaveSkipsBlanksAndRestarts) {
     auto b = specTextButton1(U"w", U"a b", font_, 200, 100, TRGB(), std::nullopt, 1, 1);
     plat::setFont(font_);
-    const float wa = static_cast<float>(plat::textWidth(U"a")), wb = static_cast<float>(plat::textWidth(U"b")),
+    const float wa = static_cast<float>(plat::textWidth(U"a")),
+                wb = static_cast<float>(plat::textWidth(U"b")),
                 wbl = static_cast<float>(plat::textWidth(U" "));
     EXPECT_FLOAT_EQ(b->dim.w, wa + wbl + wb + 9.f);
     EXPECT_EQ(b->dim.y2, 100.f);

@@ -104,13 +104,16 @@ protected:
         pic("bl.png", 8, barH, rgba(10, 10, 10));
         pic("bm.png", 1, barH, rgba(20, 20, 20));
         pic("br.png", 8, barH, rgba(30, 30, 30));
-        for (const char* k : {"LU", "U", "RU", "R", "RD", "D", "LD", "L", "Middle"}) pic(std::string("box") + k + ".png", 6, 6, rgba(40, 40, 40));
-        std::string t = "TEMAT\n{\n\tOKNO\n\t{\n"
-                        "\t\tleftUp = \"lu.png\"\n\t\tUp = \"u.png\"\n\t\trightUp = \"ru.png\"\n\t\tright = \"r.png\"\n"
-                        "\t\trightdown = \"rd.png\"\n\t\tdown = \"d.png\"\n\t\tleftdown = \"ld.png\"\n\t\tleft = \"l.png\"\n"
-                        "\t\tsrodek = \"c.png\"\n\t}\n\tBELKA\n\t{\n"
-                        "\t\tlewo = \"bl.png\"\n\t\tsrodek = \"bm.png\"\n\t\tprawo = \"br.png\"\n"
-                        "\t\ttextRGB = 250, 240, 230\n\t\toutLineRGB = 1, 2, 3\n\t\tbackRGB = 90, 80, 70\n";
+        for (const char* k : {"LU", "U", "RU", "R", "RD", "D", "LD", "L", "Middle"})
+            pic(std::string("box") + k + ".png", 6, 6, rgba(40, 40, 40));
+        std::string t =
+            "TEMAT\n{\n\tOKNO\n\t{\n"
+            "\t\tleftUp = \"lu.png\"\n\t\tUp = \"u.png\"\n\t\trightUp = \"ru.png\"\n\t\tright = \"r.png\"\n"
+            "\t\trightdown = \"rd.png\"\n\t\tdown = \"d.png\"\n\t\tleftdown = \"ld.png\"\n\t\tleft = "
+            "\"l.png\"\n"
+            "\t\tsrodek = \"c.png\"\n\t}\n\tBELKA\n\t{\n"
+            "\t\tlewo = \"bl.png\"\n\t\tsrodek = \"bm.png\"\n\t\tprawo = \"br.png\"\n"
+            "\t\ttextRGB = 250, 240, 230\n\t\toutLineRGB = 1, 2, 3\n\t\tbackRGB = 90, 80, 70\n";
         for (const char* k : {"LU", "U", "RU", "R", "RD", "D", "LD", "L", "Middle"})
             t += std::string("\t\t") + k + " = \"box" + k + ".png\"\n";
         t += "\t}\n}\n";

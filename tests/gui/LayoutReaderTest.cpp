@@ -34,20 +34,28 @@ TEST_P(TokenTest, GroupsTokensIntoBlocks) {
 INSTANTIATE_TEST_SUITE_P(
     Lexical, TokenTest,
     ::testing::Values(
-        TokenCase{"simple", U"BUTTON b { POSITION = \"10 20\" }",
+        TokenCase{"simple",
+                  U"BUTTON b { POSITION = \"10 20\" }",
                   {{U"BUTTON", U"b", U"{", U"POSITION", U"=", U"10 20"}}},
-        TokenCase{"quotes_mid_token", U"T t { TXT = ab\"c d\"e }", {{U"T", U"t", U"{", U"TXT", U"=", U"abc de"}}},
-        TokenCase{"quoted_blanks_trimmed", U"T t { TXT = \"  word  \" }",
+        TokenCase{
+            "quotes_mid_token", U"T t { TXT = ab\"c d\"e }", {{U"T", U"t", U"{", U"TXT", U"=", U"abc de"}}},
+        TokenCase{"quoted_blanks_trimmed",
+                  U"T t { TXT = \"  word  \" }",
                   {{U"T", U"t", U"{", U"TXT", U"=", U"word"}}},
-        TokenCase{"empty_quotes_dropped", U"T t { TXT = \"\" K = V }",
+        TokenCase{"empty_quotes_dropped",
+                  U"T t { TXT = \"\" K = V }",
                   {{U"T", U"t", U"{", U"TXT", U"=", U"K", U"=", U"V"}}},
         TokenCase{"crlf_and_tabs", U"T\tt\r\n{\r\n\tK = V\r\n}\r\n", {{U"T", U"t", U"{", U"K", U"=", U"V"}}},
         TokenCase{"glued_equals", U"T t { K=V }", {{U"T", U"t", U"{", U"K=V"}}},
         TokenCase{"last_token_untrimmed", U"T t { K = \"  v\"", {{U"T", U"t", U"{", U"K", U"=", U"  v"}}},
-        TokenCase{"two_blocks", U"A a { } B b { K = V }", {{U"A", U"a", U"{"}, {U"B", U"b", U"{", U"K", U"=", U"V"}}},
-        TokenCase{"nested_braces_kept", U"BAR m { M n { K = V } X = Y }",
+        TokenCase{"two_blocks",
+                  U"A a { } B b { K = V }",
+                  {{U"A", U"a", U"{"}, {U"B", U"b", U"{", U"K", U"=", U"V"}}},
+        TokenCase{"nested_braces_kept",
+                  U"BAR m { M n { K = V } X = Y }",
                   {{U"BAR", U"m", U"{", U"M", U"n", U"{", U"K", U"=", U"V", U"}", U"X", U"=", U"Y"}}},
-        TokenCase{"quoted_brace_is_a_brace", U"T t { TXT = \"}\" K = V }",
+        TokenCase{"quoted_brace_is_a_brace",
+                  U"T t { TXT = \"}\" K = V }",
                   {{U"T", U"t", U"{", U"TXT", U"="}, {U"K", U"=", U"V", U"}"}}},
         TokenCase{"brace_glued_is_text", U"T t {K = V}", {{U"T", U"t", U"{K", U"=", U"V}"}}},
         TokenCase{"stray_close_at_depth_0", U"} A a { }", {{U"}", U"A", U"a", U"{", U"}"}}},
@@ -61,7 +69,8 @@ TEST_F(LayoutTest, MissingFileGivesEmptyContainerAndMessage) {
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->_listaObiektow.count(), 0);
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0], U" >> BLAD! << : Plik : " + plat::realPath(path("nothere/none.gui")) + U" nie istenieje!");
+    EXPECT_EQ(boxes()[0],
+              U" >> BLAD! << : Plik : " + plat::realPath(path("nothere/none.gui")) + U" nie istenieje!");
 }
 
 TEST_F(LayoutTest, PrintsFolderAndRestoresWorkingFolder) {
@@ -75,7 +84,8 @@ TEST_F(LayoutTest, PrintsFolderAndRestoresWorkingFolder) {
 
 TEST_F(LayoutTest, CrLfFileLoadsLikeLf) {
     auto a = layout("TEXT t\n{\n POSITION = \"5 6 70\"\n TXT = \"a b\"\n ALIGN = right\n}\n", "lf.gui");
-    auto b = layout("TEXT t\r\n{\r\n POSITION = \"5 6 70\"\r\n TXT = \"a b\"\r\n ALIGN = right\r\n}\r\n", "crlf.gui");
+    auto b = layout("TEXT t\r\n{\r\n POSITION = \"5 6 70\"\r\n TXT = \"a b\"\r\n ALIGN = right\r\n}\r\n",
+                    "crlf.gui");
     auto ta = a->getItemAs<TText>(U"t"), tb = b->getItemAs<TText>(U"t");
     ASSERT_TRUE(ta && tb);
     EXPECT_EQ(ta->_txt, tb->_txt);
@@ -119,7 +129,8 @@ struct FlagCase {
 class FlagTest : public GuiTest, public ::testing::WithParamInterface<FlagCase> {};
 
 TEST_P(FlagTest, OnlyTrueInAnyCaseIsOn) {
-    auto g = layout(std::string("TEXT t { VISIBLE = ") + GetParam().value + " ACTIVE = " + GetParam().value + " }");
+    auto g = layout(std::string("TEXT t { VISIBLE = ") + GetParam().value + " ACTIVE = " + GetParam().value +
+                    " }");
     auto t = g->getItem(U"t");
     ASSERT_TRUE(t);
     EXPECT_EQ(t->_v, GetParam().on);
@@ -144,17 +155,19 @@ TEST_P(TextPositionTest, NumberListsAndWrapWidth) {
     EXPECT_EQ(t->dim.w, GetParam().w);
 }
 INSTANTIATE_TEST_SUITE_P(Numbers, TextPositionTest,
-                         ::testing::Values(PosCase{"10 20", 10, 20, 10000000}, PosCase{"10 20 300", 10, 20, 300},
+                         ::testing::Values(PosCase{"10 20", 10, 20, 10000000},
+                                           PosCase{"10 20 300", 10, 20, 300},
                                            PosCase{"10  20", 10, 20, 0},  // two blanks: an empty third piece
                                            PosCase{"$10 %101", 16, 5, 10000000},
-                                           PosCase{"-7 +8", -7, 8, 10000000}, PosCase{"x7 12abc", 0, 12, 10000000},
-                                           PosCase{"5", 5, 0, 10000000}, PosCase{"", 0, 0, 10000000},
-                                           PosCase{"1 2 3 4", 1, 2, 10000000}));
+                                           PosCase{"-7 +8", -7, 8, 10000000},
+                                           PosCase{"x7 12abc", 0, 12, 10000000}, PosCase{"5", 5, 0, 10000000},
+                                           PosCase{"", 0, 0, 10000000}, PosCase{"1 2 3 4", 1, 2, 10000000}));
 
 TEST_F(LayoutTest, TextKeysAndDefaults) {
     auto g = layout(
         "TEXT a { }\n"
-        "TEXT b { POSITION = \"1 2 50\" TXT = hello RGB = \"10 20 30\" SHADOW = \"1 2 3\" ALIGN = \" Justify \" }\n"
+        "TEXT b { POSITION = \"1 2 50\" TXT = hello RGB = \"10 20 30\" SHADOW = \"1 2 3\" ALIGN = \" Justify "
+        "\" }\n"
         "TEXT c { ALIGN = sideways RGB = \"-1 0 0\" TXT = first TXT = second }\n");
     auto a = g->getItemAs<TText>(U"a");
     auto b = g->getItemAs<TText>(U"B");
@@ -178,9 +191,10 @@ TEST_F(LayoutTest, TextKeysAndDefaults) {
 
 TEST_F(LayoutTest, TextReferencesResolveAgainstTheLayoutFolder) {
     writeFile("lay/texts.txt", "first\n\nsecond\n");
-    auto g = layout("TEXT a { TXT = [texts.txt|2] }\nTEXT b { TXT = [texts.txt|0] }\n"
-                    "TEXT c { TXT = [texts.txt|9] }\nTEXT d { TXT = [x] }\nTEXT e { TXT = [] }",
-                    "lay/t.gui");
+    auto g = layout(
+        "TEXT a { TXT = [texts.txt|2] }\nTEXT b { TXT = [texts.txt|0] }\n"
+        "TEXT c { TXT = [texts.txt|9] }\nTEXT d { TXT = [x] }\nTEXT e { TXT = [] }",
+        "lay/t.gui");
     EXPECT_EQ(g->getItemAs<TText>(U"a")->_txt, U"second");
     EXPECT_EQ(g->getItemAs<TText>(U"b")->_txt, U"(BEYOND TEXT ARRAY LENGTH!)");
     EXPECT_EQ(g->getItemAs<TText>(U"c")->_txt, U"(BEYOND TEXT ARRAY LENGTH!)");
@@ -191,8 +205,11 @@ TEST_F(LayoutTest, TextReferencesResolveAgainstTheLayoutFolder) {
 
 TEST_F(LayoutTest, FontDeclarations) {
     const std::string sans = u8(kSans);
-    auto g = layout("FONT big { URL = " + sans + " SIZE = 30 }\n"
-                    "FONT twice { URL = missing.ttf URL = " + sans + " }\n"
+    auto g = layout("FONT big { URL = " + sans +
+                    " SIZE = 30 }\n"
+                    "FONT twice { URL = missing.ttf URL = " +
+                    sans +
+                    " }\n"
                     "FONT none { URL = missing.ttf }\n"
                     "FONT nourl { SIZE = 10 }\n"
                     "TEXT t { FONT = BIG }\nTEXT u { FONT = nope }\n");
@@ -205,12 +222,11 @@ TEST_F(LayoutTest, FontDeclarations) {
     EXPECT_GT(hBig, plat::textHeight(U"A"));  // SIZE after URL still counts
     EXPECT_EQ(g->getItemAs<TText>(U"t")->_font, big->_font);
     EXPECT_EQ(g->getItemAs<TText>(U"u")->_font, nullptr);
-    const std::vector<UString> want = {
-        U" >> BLAD! << : Nie moge znalezc czcionki : missing.ttf",
-        U" >> BLAD! << : Nie moge znalezc czcionki : missing.ttf",
-        U" >> BLAD! << : Nie podano scierzki do czcionki.",
-        U" >> BLAD! << : Nie podano scierzki do czcionki.",
-        U" >> BLAD! << : Nie znaleziono czcionki : nope"};
+    const std::vector<UString> want = {U" >> BLAD! << : Nie moge znalezc czcionki : missing.ttf",
+                                       U" >> BLAD! << : Nie moge znalezc czcionki : missing.ttf",
+                                       U" >> BLAD! << : Nie podano scierzki do czcionki.",
+                                       U" >> BLAD! << : Nie podano scierzki do czcionki.",
+                                       U" >> BLAD! << : Nie znaleziono czcionki : nope"};
     EXPECT_EQ(boxes(), want);
     EXPECT_TRUE(TPLXFont::_fontsList.empty());
 }
@@ -228,16 +244,17 @@ TEST_F(LayoutTest, ButtonKindsAndMessages) {
     writePng("b/pic.png", solid(40, 20, rgba(255, 0, 0)));
     writePng("b/strip.png", solid(80, 20, rgba(0, 255, 0)));
     const std::string sans = u8(kSans);
-    auto g = layout("FONT f { URL = " + sans + " }\n"
-                    "BUTTON s { POSITION = \"100 50\" GFX = pic.png }\n"
-                    "BUTTON a { TYP = ANIM_BUTTON GFX = strip.png SCHEMAT = \"NORMAL 1 2 OVER 3 4\" }\n"
-                    "BUTTON bl { TYP = BLEND_BUTTON GFX = strip.png }\n"
-                    "BUTTON v { TYP = BLEND_BUTTON GFX = strip.png DIR = v }\n"
-                    "BUTTON f { TYP = FSTEP_BUTTON GFX = strip.png DIR = v }\n"
-                    "BUTTON t { TYP = TEXT_BUTTON TXT = Hi FONT = f RGB = \"-1 0 0\" OUTLINE = NONE }\n"
-                    "BUTTON w { TYP = TEXT_SPEC_BUTTON1 TXT = Wave FONT = f OUTLINE = \"1 2 3\" }\n"
-                    "BUTTON x { TYP = FSTEP_BLEND_BUTTON GFX = strip.png }\n"
-                    "BUTTON bad { TYP = simple_button GFX = pic.png }\n",
+    auto g = layout("FONT f { URL = " + sans +
+                        " }\n"
+                        "BUTTON s { POSITION = \"100 50\" GFX = pic.png }\n"
+                        "BUTTON a { TYP = ANIM_BUTTON GFX = strip.png SCHEMAT = \"NORMAL 1 2 OVER 3 4\" }\n"
+                        "BUTTON bl { TYP = BLEND_BUTTON GFX = strip.png }\n"
+                        "BUTTON v { TYP = BLEND_BUTTON GFX = strip.png DIR = v }\n"
+                        "BUTTON f { TYP = FSTEP_BUTTON GFX = strip.png DIR = v }\n"
+                        "BUTTON t { TYP = TEXT_BUTTON TXT = Hi FONT = f RGB = \"-1 0 0\" OUTLINE = NONE }\n"
+                        "BUTTON w { TYP = TEXT_SPEC_BUTTON1 TXT = Wave FONT = f OUTLINE = \"1 2 3\" }\n"
+                        "BUTTON x { TYP = FSTEP_BLEND_BUTTON GFX = strip.png }\n"
+                        "BUTTON bad { TYP = simple_button GFX = pic.png }\n",
                     "b/b.gui");
     const std::vector<std::pair<const char32_t*, int>> kinds = {{U"s", 0}, {U"a", 1}, {U"bl", 2}, {U"v", 2},
                                                                 {U"f", 3}, {U"t", 4}, {U"w", 5},  {U"x", 6}};
@@ -264,8 +281,9 @@ TEST_F(LayoutTest, ButtonKindsAndMessages) {
 }
 
 TEST_F(LayoutTest, TextEntryFlagsAreCrossed) {
-    auto g = layout("TEXTENTRY e { VISIBLE = FALSE }\nTEXTENTRY f { ACTIVE = FALSE POSITION = \"3 4 120\" WIDTH = 7 }\n"
-                    "TEXTENTRY d { }");
+    auto g = layout(
+        "TEXTENTRY e { VISIBLE = FALSE }\nTEXTENTRY f { ACTIVE = FALSE POSITION = \"3 4 120\" WIDTH = 7 }\n"
+        "TEXTENTRY d { }");
     auto e = g->getItemAs<TTextEntry>(U"e");
     auto f = g->getItemAs<TTextEntry>(U"f");
     auto d = g->getItemAs<TTextEntry>(U"d");
@@ -283,13 +301,14 @@ TEST_F(LayoutTest, TextEntryFlagsAreCrossed) {
 
 TEST_F(LayoutTest, ThemesWindowsAndBars) {
     writeTheme("th/theme.txt");
-    auto g = layout("WINDOW early { POSITION = \"1 2 3 4\" }\n"
-                    "THEME nourl { FILE = x }\n"
-                    "THEME blue { URL = theme.txt URL = other.txt }\n"
-                    "WINDOW w { POSITION = \"10 20 300 200\" THEME = BLUE }\n"
-                    "WINDOW u { THEME = unknown }\n"
-                    "BAR b { POSITION = \"0 0\" WIDTH = 800 TEMAT = blue M m { TITLE = File } }\n",
-                    "th/w.gui");
+    auto g = layout(
+        "WINDOW early { POSITION = \"1 2 3 4\" }\n"
+        "THEME nourl { FILE = x }\n"
+        "THEME blue { URL = theme.txt URL = other.txt }\n"
+        "WINDOW w { POSITION = \"10 20 300 200\" THEME = BLUE }\n"
+        "WINDOW u { THEME = unknown }\n"
+        "BAR b { POSITION = \"0 0\" WIDTH = 800 TEMAT = blue M m { TITLE = File } }\n",
+        "th/w.gui");
     const std::vector<UString> want = {U" >> BLAD! << : No theme for window object!",
                                        U" >> BLAD! << : No path for theme file!"};
     EXPECT_EQ(boxes(), want);
@@ -322,13 +341,15 @@ TEST_F(LayoutTest, BarWithoutAnyThemeAndUnknownKinds) {
 TEST_F(LayoutTest, BarNestedDeclarationsToAnyDepth) {
     writeTheme("th/theme.txt");
     const std::string sans = u8(kSans);
-    auto g = layout("FONT f { URL = " + sans + " }\nTHEME t { URL = theme.txt }\n"
-                    "BAR bar { FONT = f\n"
-                    "  menu File { TITLE = \"File\" COMMAND = \"new|New game\" COMMAND = \"q|Quit|f\"\n"
-                    "    sub More { TITLE = More COMMAND = \"a|Alpha\" deeper D { TITLE = Deep COMMAND = \"z|Zed\" } }\n"
-                    "  }\n"
-                    "  x Edit { TITLE = Edit COMMAND = \"cut|Cut|nofont\" FONT = alsono }\n"
-                    "}\n",
+    auto g = layout("FONT f { URL = " + sans +
+                        " }\nTHEME t { URL = theme.txt }\n"
+                        "BAR bar { FONT = f\n"
+                        "  menu File { TITLE = \"File\" COMMAND = \"new|New game\" COMMAND = \"q|Quit|f\"\n"
+                        "    sub More { TITLE = More COMMAND = \"a|Alpha\" deeper D { TITLE = Deep COMMAND = "
+                        "\"z|Zed\" } }\n"
+                        "  }\n"
+                        "  x Edit { TITLE = Edit COMMAND = \"cut|Cut|nofont\" FONT = alsono }\n"
+                        "}\n",
                     "th/bar.gui");
     auto b = g->getItemAs<TBelka>(U"bar");
     ASSERT_TRUE(b);
@@ -362,8 +383,9 @@ TEST_F(LayoutTest, NestingTooDeepIsRefusedWithoutCrash) {
 
 TEST_F(LayoutTest, AnimDeclaration) {
     writePng("a/strip.png", solid(30, 10, rgba(0, 0, 255)));
-    auto g = layout("ANIM an { POSITION = \"7 8\" GFX = strip.png SCHEMAT = \"[NORMAL 100 LOOP] 1 2 3\" ACTIVE = no }",
-                    "a/a.gui");
+    auto g = layout(
+        "ANIM an { POSITION = \"7 8\" GFX = strip.png SCHEMAT = \"[NORMAL 100 LOOP] 1 2 3\" ACTIVE = no }",
+        "a/a.gui");
     auto a = g->getItemAs<TPLXAnimation>(U"an");
     ASSERT_TRUE(a);
     EXPECT_EQ(a->dim.x, 7.f);

@@ -14,12 +14,14 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         writeTheme("m/theme.txt");
-        g_ = loadGui(writeFile("m/bar.gui", "FONT f { URL = " + u8(kSans) + " SIZE = 14 }\nTHEME t { URL = theme.txt }\n"
-                                            "BAR bar { POSITION = \"0 0\" WIDTH = 800 FONT = f TEMAT = t\n"
-                                            "  m File { TITLE = File COMMAND = \"new|New\" COMMAND = \"opts|Options\"\n"
-                                            "    s More { TITLE = More COMMAND = \"deep|Deep\" } }\n"
-                                            "  m Edit { TITLE = Edit COMMAND = \"cut|Cut\" COMMAND = \"paste|Paste\" }\n"
-                                            "}\n"));
+        g_ = loadGui(writeFile(
+            "m/bar.gui", "FONT f { URL = " + u8(kSans) +
+                             " SIZE = 14 }\nTHEME t { URL = theme.txt }\n"
+                             "BAR bar { POSITION = \"0 0\" WIDTH = 800 FONT = f TEMAT = t\n"
+                             "  m File { TITLE = File COMMAND = \"new|New\" COMMAND = \"opts|Options\"\n"
+                             "    s More { TITLE = More COMMAND = \"deep|Deep\" } }\n"
+                             "  m Edit { TITLE = Edit COMMAND = \"cut|Cut\" COMMAND = \"paste|Paste\" }\n"
+                             "}\n"));
         bar_ = g_->getItemAs<TBelka>(U"bar");
         ASSERT_TRUE(bar_);
         ASSERT_EQ(bar_->_menusList.size(), 2u);

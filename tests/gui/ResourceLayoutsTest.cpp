@@ -24,7 +24,8 @@ TEST_F(ResourceLayoutsTest, ThemeAndEveryLayoutLoadCleanly) {
         auto t = loadGuiTheme(U"temat1", U"gfx/gui/window/temat1.txt", nullptr);
         for (const auto& line : plat::headless::printedLines())
             EXPECT_EQ(line.find(U"Napotkano problem"), UString::npos) << u8(line);
-        for (int i = 0; i < 9; ++i) EXPECT_TRUE(t->oknoImg[static_cast<std::size_t>(i)]) << "window piece " << i;
+        for (int i = 0; i < 9; ++i)
+            EXPECT_TRUE(t->oknoImg[static_cast<std::size_t>(i)]) << "window piece " << i;
     }
     std::vector<std::filesystem::path> layouts;
     for (const auto& e : std::filesystem::recursive_directory_iterator(gui))

@@ -47,9 +47,10 @@ TEST_F(TextTest, AlignmentsPlaceLines) {
         float x;
     };
     const float lw = w(U"hello");
-    for (const Case c : {Case{U"left", 5}, Case{U"", 5}, Case{U" Right ", 5 + width - lw},
-                         Case{U"CENTER", 5 + width * 0.5f - static_cast<float>(plat::textWidth(U"hello") / 2)},
-                         Case{U"JUSTIFY", 5}, Case{U"sideways", 5}}) {
+    for (const Case c :
+         {Case{U"left", 5}, Case{U"", 5}, Case{U" Right ", 5 + width - lw},
+          Case{U"CENTER", 5 + width * 0.5f - static_cast<float>(plat::textWidth(U"hello") / 2)},
+          Case{U"JUSTIFY", 5}, Case{U"sideways", 5}}) {
         newFrame();
         drawSpecText(U"hello", 5, 0, c.align, font_, 0, width);
         ASSERT_EQ(texts().size(), 1u);

@@ -170,7 +170,8 @@ TEST_F(WidgetTest, ContainerReportsTheLaterClickedWidget) {
 }
 
 TEST_F(WidgetTest, DrawSkipsInvisibleWidgets) {
-    auto g = layout("FONT f { URL = " + u8(kSans) + " }\nTEXT a { TXT = shown FONT = f }\n"
+    auto g = layout("FONT f { URL = " + u8(kSans) +
+                    " }\nTEXT a { TXT = shown FONT = f }\n"
                     "TEXT b { TXT = hidden VISIBLE = no FONT = f }");
     g->draw();
     const auto t = texts();
@@ -211,7 +212,8 @@ TEST_F(WidgetTest, ReloadKeyReplacesWidgetsWithoutDanglingOnes) {
 TEST_F(WidgetTest, ReloadRegistersFontsAgainBehindTheOldOnes) {
     writeTheme("t/theme.txt");
     const std::string sans = u8(kSans);
-    auto g = loadGui(writeFile("t/r.gui", "FONT f { URL = " + sans + " }\nTHEME t { URL = theme.txt }\nTEXT x { FONT = f }"));
+    auto g = loadGui(writeFile(
+        "t/r.gui", "FONT f { URL = " + sans + " }\nTHEME t { URL = theme.txt }\nTEXT x { FONT = f }"));
     auto firstTheme = TTheme::_theme;
     g->reload();
     EXPECT_EQ(g->_fonts.size(), 2u);

@@ -24,7 +24,7 @@ TEST_F(WindowTest, StretchFactorsAndCornerWidthBorders) {
     EXPECT_EQ(theme->barHeight, 24);
     EXPECT_EQ(theme->backRGB.g, 80);
     auto w = createPLXWindow(U"w", 10, 20, 300, 200, nullptr, 0, 0, 1, 1);
-    EXPECT_EQ(w->theme, theme);  // none given: the current theme
+    EXPECT_EQ(w->theme, theme);          // none given: the current theme
     EXPECT_FLOAT_EQ(w->skala[0], 26.f);  // 260 pixels between the corners, a 10-pixel edge
     EXPECT_FLOAT_EQ(w->skala[1], (200.f - 48.f) / 10.f);
     EXPECT_FLOAT_EQ(w->skala[2], 26.f);
@@ -60,9 +60,9 @@ TEST_F(WindowTest, FrameDrawsNinePiecesAndChildrenAtTheWindow) {
     struct P {
         float x, y, sx, sy;
     };
-    const P want[9] = {{110, 120, 1, 1},   {410, 120, 1, 1},      {410, 320, 1, 1},     {110, 320, 1, 1},
-                       {130, 120, 26, 1},  {410, 140, 1, 15.2f},  {130, 320, 26, 1},    {110, 140, 1, 15.2f},
-                       {130, 140, 26, 15.2f}};
+    const P want[9] = {{110, 120, 1, 1},  {410, 120, 1, 1},     {410, 320, 1, 1},
+                       {110, 320, 1, 1},  {130, 120, 26, 1},    {410, 140, 1, 15.2f},
+                       {130, 320, 26, 1}, {110, 140, 1, 15.2f}, {130, 140, 26, 15.2f}};
     for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(im[i].x, want[i].x) << i;
         EXPECT_EQ(im[i].y, want[i].y) << i;
@@ -117,9 +117,12 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         theme_ = std::make_shared<TTheme>();
-        for (int i = 0; i < 6; ++i) theme_->suwak[static_cast<std::size_t>(i)] = plat::pictureFromPixmap(solid(12, 10, rgba(5, 5, 5)));
+        for (int i = 0; i < 6; ++i)
+            theme_->suwak[static_cast<std::size_t>(i)] =
+                plat::pictureFromPixmap(solid(12, 10, rgba(5, 5, 5)));
         for (int i = 0; i < 2; ++i) {
-            theme_->_suwakImg[static_cast<std::size_t>(i)] = plat::pictureFromPixmap(solid(12, 12, rgba(6, 6, 6)));
+            theme_->_suwakImg[static_cast<std::size_t>(i)] =
+                plat::pictureFromPixmap(solid(12, 12, rgba(6, 6, 6)));
             plat::midHandle(theme_->_suwakImg[static_cast<std::size_t>(i)]);
         }
     }

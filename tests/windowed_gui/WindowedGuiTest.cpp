@@ -55,7 +55,9 @@ constexpr std::uint32_t kGold = rgba(230, 190, 60), kDeep = rgba(20, 70, 40);
 void writeTheme(const std::string& dir) {
     const int C = 16, E = 8;
     const auto border = [](bool gold) { return gold ? kGold : kDeep; };
-    const auto save = [&](const char* n, const Pixmap& pm) { ASSERT_TRUE(plat::savePng(pm, plat::fromUtf8(dir + "/" + n))); };
+    const auto save = [&](const char* n, const Pixmap& pm) {
+        ASSERT_TRUE(plat::savePng(pm, plat::fromUtf8(dir + "/" + n)));
+    };
     save("lu.png", paint(C, C, [&](int x, int y) { return border(x < 4 || y < 4); }));
     save("u.png", paint(E, C, [&](int, int y) { return border(y < 4); }));
     save("ru.png", paint(C, C, [&](int x, int y) { return border(x >= C - 4 || y < 4); }));
@@ -95,11 +97,13 @@ void writeTheme(const std::string& dir) {
     save("ad.png", paint(56, 14, arrow));
     std::ofstream(dir + "/theme.txt")
         << "TEMAT\n{\n\tOKNO\n\t{\n\t\tleftUp = \"lu.png\"\n\t\tUp = \"u.png\"\n\t\trightUp = \"ru.png\"\n"
-           "\t\tright = \"r.png\"\n\t\trightdown = \"rd.png\"\n\t\tdown = \"d.png\"\n\t\tleftdown = \"ld.png\"\n"
+           "\t\tright = \"r.png\"\n\t\trightdown = \"rd.png\"\n\t\tdown = \"d.png\"\n\t\tleftdown = "
+           "\"ld.png\"\n"
            "\t\tleft = \"l.png\"\n\t\tsrodek = \"c.png\"\n\t}\n\tBELKA\n\t{\n"
            "\t\tlewo = \"bl.png\"\n\t\tsrodek = \"bm.png\"\n\t\tprawo = \"br.png\"\n"
            "\t\ttextRGB = 255, 240, 200\n\t\toutLineRGB = 0, 0, 0\n\t\tbackRGB = 255, 220, 120\n"
-           "\t\tLU = \"bLU.png\"\n\t\tU = \"bU.png\"\n\t\tRU = \"bRU.png\"\n\t\tR = \"bR.png\"\n\t\tRD = \"bRD.png\"\n"
+           "\t\tLU = \"bLU.png\"\n\t\tU = \"bU.png\"\n\t\tRU = \"bRU.png\"\n\t\tR = \"bR.png\"\n\t\tRD = "
+           "\"bRD.png\"\n"
            "\t\tD = \"bD.png\"\n\t\tLD = \"bLD.png\"\n\t\tL = \"bL.png\"\n\t\tMiddle = \"bM.png\"\n\t}\n"
            "\tSUWAK\n\t{\n\t\tprzyciskGora = \"au.png\"\n\t\tprzyciskDol = \"ad.png\"\n"
            "\t\tpasekGora = \"st.png\"\n\t\tpasekSrodek = \"sm.png\"\n\t\tpasekDol = \"sb.png\"\n"
@@ -107,36 +111,44 @@ void writeTheme(const std::string& dir) {
 }
 
 void writeButtons(const std::string& dir) {
-    const auto save = [&](const char* n, const Pixmap& pm) { ASSERT_TRUE(plat::savePng(pm, plat::fromUtf8(dir + "/" + n))); };
+    const auto save = [&](const char* n, const Pixmap& pm) {
+        ASSERT_TRUE(plat::savePng(pm, plat::fromUtf8(dir + "/" + n)));
+    };
     // A rounded red button with a white rim.
     save("simple.png", paint(120, 40, [](int x, int y) {
-        const int dx = x < 10 ? 10 - x : (x > 109 ? x - 109 : 0), dy = y < 10 ? 10 - y : (y > 29 ? y - 29 : 0);
-        const int d2 = dx * dx + dy * dy;
-        if (d2 > 100) return rgba(0, 0, 0, 0);
-        if (d2 > 64 || x < 2 || x > 117 || y < 2 || y > 37) return rgba(255, 255, 255);
-        return rgba(static_cast<unsigned>(200 - y * 2), 20, 30);
-    }));
+             const int dx = x < 10 ? 10 - x : (x > 109 ? x - 109 : 0),
+                       dy = y < 10 ? 10 - y : (y > 29 ? y - 29 : 0);
+             const int d2 = dx * dx + dy * dy;
+             if (d2 > 100) return rgba(0, 0, 0, 0);
+             if (d2 > 64 || x < 2 || x > 117 || y < 2 || y > 37) return rgba(255, 255, 255);
+             return rgba(static_cast<unsigned>(200 - y * 2), 20, 30);
+         }));
     const auto cellPx = [](unsigned r, unsigned g, unsigned b) {
-        return [=](int x, int y) { return (x % 100 < 2 || x % 100 > 97 || y < 2 || y > 33) ? rgba(255, 255, 255) : rgba(r, g, b); };
+        return [=](int x, int y) {
+            return (x % 100 < 2 || x % 100 > 97 || y < 2 || y > 33) ? rgba(255, 255, 255) : rgba(r, g, b);
+        };
     };
-    save("blend.png", paint(200, 36, [&](int x, int y) { return x < 100 ? cellPx(20, 40, 120)(x, y) : cellPx(90, 160, 255)(x, y); }));
+    save("blend.png", paint(200, 36, [&](int x, int y) {
+             return x < 100 ? cellPx(20, 40, 120)(x, y) : cellPx(90, 160, 255)(x, y);
+         }));
     save("fstep.png", paint(400, 36, [&](int x, int y) {
-        const unsigned c[4][3] = {{60, 60, 60}, {40, 170, 60}, {230, 200, 40}, {30, 30, 30}};
-        const auto& k = c[x / 100];
-        return cellPx(k[0], k[1], k[2])(x, y);
-    }));
+             const unsigned c[4][3] = {{60, 60, 60}, {40, 170, 60}, {230, 200, 40}, {30, 30, 30}};
+             const auto& k = c[x / 100];
+             return cellPx(k[0], k[1], k[2])(x, y);
+         }));
     // Four star cells: frame numbers 1..4 show cells 0..3.
     save("anim.png", paint(160, 40, [](int x, int y) {
-        const int cx = x % 40 - 20, cy = y - 20;
-        const unsigned c[4][3] = {{200, 200, 60}, {200, 120, 60}, {255, 255, 150}, {120, 120, 120}};
-        const auto& k = c[x / 40];
-        return (std::abs(cx) + std::abs(cy) < 18 || cx * cx + cy * cy < 60) ? rgba(k[0], k[1], k[2]) : rgba(0, 0, 0, 0);
-    }));
+             const int cx = x % 40 - 20, cy = y - 20;
+             const unsigned c[4][3] = {{200, 200, 60}, {200, 120, 60}, {255, 255, 150}, {120, 120, 120}};
+             const auto& k = c[x / 40];
+             return (std::abs(cx) + std::abs(cy) < 18 || cx * cx + cy * cy < 60) ? rgba(k[0], k[1], k[2])
+                                                                                 : rgba(0, 0, 0, 0);
+         }));
     save("star.png", paint(96, 32, [](int x, int y) {
-        const int cx = x % 32 - 16, cy = y - 16;
-        const unsigned s = static_cast<unsigned>(120 + (x / 32) * 60);
-        return (std::abs(cx) * std::abs(cy) < 12 + 4 * (x / 32)) ? rgba(s, s, 255) : rgba(0, 0, 0, 0);
-    }));
+             const int cx = x % 32 - 16, cy = y - 16;
+             const unsigned s = static_cast<unsigned>(120 + (x / 32) * 60);
+             return (std::abs(cx) * std::abs(cy) < 12 + 4 * (x / 32)) ? rgba(s, s, 255) : rgba(0, 0, 0, 0);
+         }));
 }
 
 struct Rgb {
@@ -144,14 +156,16 @@ struct Rgb {
 };
 Rgb px(const Pixmap& pm, int x, int y) {
     const std::uint32_t v = pm.at(x, y);
-    return {static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF)};
+    return {static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+            static_cast<int>((v >> 16) & 0xFF)};
 }
 ::testing::AssertionResult near(const Pixmap& pm, int x, int y, Rgb want, int tol = 8) {
     const Rgb got = px(pm, x, y);
     if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << got.r << "," << got.g << ","
-                                         << got.b << " not " << want.r << "," << want.g << "," << want.b;
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << ", " << y << ") is " << got.r << "," << got.g << "," << got.b << " not "
+           << want.r << "," << want.g << "," << want.b;
 }
 
 }  // namespace
@@ -166,7 +180,8 @@ TEST(WindowedGui, EveryWidgetKindDrawnAndSaved) {
     delta = 1.f;
 
     const std::string dir = qmtest::makeTempDir("qm-wgui-");
-    std::filesystem::copy_file(std::string(QM_SOURCE_DIR) + "/tests/fixtures/gui/allwidgets.gui", dir + "/allwidgets.gui");
+    std::filesystem::copy_file(std::string(QM_SOURCE_DIR) + "/tests/fixtures/gui/allwidgets.gui",
+                               dir + "/allwidgets.gui");
     writeTheme(dir);
     writeButtons(dir);
     auto g = loadGui(plat::fromUtf8(dir + "/allwidgets.gui"));
@@ -190,7 +205,8 @@ TEST(WindowedGui, EveryWidgetKindDrawnAndSaved) {
     auto font = TPLXFont::getByID(U"small", g.get());
     ASSERT_TRUE(font);
     auto list = createTextList(U"list", 36, 492, 150, 72, 255, 255, 255, font->_font, 1, 1);
-    for (const char32_t* s : {U"Bauble", U"Garland", U"Lights", U"Top star", U"Present", U"Candle"}) list->addText(s, s);
+    for (const char32_t* s : {U"Bauble", U"Garland", U"Lights", U"Top star", U"Present", U"Candle"})
+        list->addText(s, s);
     list->suwak = createSuwak(U"sl", 330, 488, 70, 6, theme);
     list->suwak->ySuwaka = 20;
     list->overedOption = list->_listaWidocznych[1];
@@ -258,7 +274,8 @@ TEST(WindowedGui, EveryWidgetKindDrawnAndSaved) {
         struct Crop {
             int x, y, w, h;
         };
-        const Crop crops[] = {{440, 350, 80, 40}, {600, 410, 80, 40}, {8, 330, 80, 40}, {300, 30, 90, 40}, {20, 28, 120, 40}};
+        const Crop crops[] = {
+            {440, 350, 80, 40}, {600, 410, 80, 40}, {8, 330, 80, 40}, {300, 30, 90, 40}, {20, 28, 120, 40}};
         const int k = 4;
         Pixmap z;
         z.w = 0;
@@ -275,7 +292,8 @@ TEST(WindowedGui, EveryWidgetKindDrawnAndSaved) {
                     z.rgba[static_cast<std::size_t>(oy + y) * z.w + x] = shot.at(c.x + x / k, c.y + y / k);
             oy += c.h * k;
         }
-        EXPECT_TRUE(plat::savePng(z, plat::fromUtf8(std::string(QM_BINARY_DIR) + "/gui_screenshot_zoom.png")));
+        EXPECT_TRUE(
+            plat::savePng(z, plat::fromUtf8(std::string(QM_BINARY_DIR) + "/gui_screenshot_zoom.png")));
     }
 
     // Window frame: gold outer border, green inside, no seam between corner and edge.
