@@ -212,10 +212,48 @@ def work(b):
     return w
 
 
-def time_limit(b, desc):
-    cells = sum(1 for _ in b.cells())
-    kinds_factor = 1.0 + 0.12 * (desc["kinds"] - 4)
-    seconds = (30 + desc["pace"] * work(b) * kinds_factor + 0.2 * cells)
+THINK = 2.5       # seconds a player looks at the board before a swap
+MIN_TIME = 60
+FIRST_TIME = 90   # the first boards also show tutorial panels while the clock runs
+
+
+def load_calibration():
+    """tools/levels/calibration.txt, written by qm_level_calibrate: per level file the moves of
+    the engine's random player and of the plate-aiming player (median, worst) over several
+    seeds, and the aiming player's median play time in seconds."""
+    cal = {}
+    path = os.path.join(HERE, "calibration.txt")
+    if not os.path.exists(path):
+        return cal
+    with open(path) as f:
+        for line in f:
+            if line.startswith("#") or not line.strip():
+                continue
+            url, rnd, moves, secs, worst, wins = line.split()
+            cal[url] = dict(random=int(rnd), moves=int(moves), seconds=float(secs), worst=int(worst), wins=int(wins))
+    return cal
+
+
+CALIBRATION = load_calibration()
+
+
+def slack(number, total):
+    """The difficulty curve of the clock: generous at the start, tighter toward the end."""
+    return 1.8 - 0.5 * (number - 1) / max(1, total - 1)
+
+
+def time_limit(b, desc, url, number, total):
+    cal = CALIBRATION.get(url)
+    if cal:
+        moves = (2 * cal["moves"] + cal["worst"]) / 3.0
+        seconds = 20 + slack(number, total) * (moves * THINK + cal["seconds"])
+    else:
+        # Not measured yet: an estimate from the work on the board.
+        cells = sum(1 for _ in b.cells())
+        kinds_factor = 1.0 + 0.12 * (desc["kinds"] - 4)
+        pace = 9.0 - 3.5 * (number - 1) / max(1, total - 1)
+        seconds = 30 + pace * work(b) * kinds_factor + 0.2 * cells
+    seconds = max(seconds, FIRST_TIME if number <= 2 else MIN_TIME)
     return int((seconds + 4) // 5 * 5)
 
 
@@ -226,8 +264,8 @@ def q(s):
     return '"%s"' % s
 
 
-def level_text(b, desc, number, music, background):
-    t = time_limit(b, desc)
+def level_text(b, desc, number, music, background, url, total):
+    t = time_limit(b, desc, url, number, total)
     out = ["Level", "{",
            "\tid = %d" % number,
            "\ttyp = %s" % q("MATCH-3"),
@@ -281,7 +319,7 @@ def files():
     built = build_levels()
     for s, n, number, path, b, desc in built:
         st = levels.SETS[s - 1]
-        out[path] = level_text(b, desc, number, st["music"], st["background"])
+        out[path] = level_text(b, desc, number, st["music"], st["background"], path, len(built))
     quest = ["zestawy", "{", "\tI = %d" % len(levels.SETS)]
     for s, st in enumerate(levels.SETS, 1):
         quest += ["\tzestaw%d" % s, "\t{", "\t\turl = %s" % q("data/sets/set%d.dat" % s), "\t\tid = %d" % s, "\t}"]
@@ -324,11 +362,13 @@ def main(argv):
             print("out of date: " + rel)
         return 1 if stale else 0
     for s, n, number, path, b, desc in built:
+        if path not in CALIBRATION:
+            print("not calibrated: " + path)
         plates = sum(1 for r, c in b.cells() if b.back[r][c] > 1)
         chains = sum(b.chain[r][c] for r, c in b.cells())
         print("%-26s %2dx%-2d kinds %d plates %2d layers %2d chains %d work %5.1f time %3d  %s" % (
             path, b.rows, b.cols, desc["kinds"], plates, sum(LAYERS[b.back[r][c]] for r, c in b.cells()),
-            chains, work(b), time_limit(b, desc), desc["name"]))
+            chains, work(b), time_limit(b, desc, path, number, len(built)), desc["name"]))
     return 0
 
 
