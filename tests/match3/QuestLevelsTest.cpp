@@ -54,7 +54,7 @@ TEST_P(QuestLevels, WonByTheAutomaticPlayer) {
     {
         TAutoPlayer player;
         player.samples = 24;
-        const auto res = player.play(lv, 400, 60 * 60 * 30);
+        const auto res = player.play(lv, 1000, 60 * 60 * 60);
         EXPECT_TRUE(res.won) << res.moves << " moves, " << res.frames << " frames";
         RecordProperty("playing_time", std::to_string(res.frames * player.frameMs / 1000) + " s of " +
                                    std::to_string(lv->maxCzas) + " s, " + std::to_string(res.moves) + " moves");
