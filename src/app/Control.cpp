@@ -1,17 +1,16 @@
 // The place dispatcher.
 #include "app/Control.h"
 
-#include "framework/Letterbox.h"
-#include "framework/TEkran.h"
-#include "platform/Draw.h"
-#include "platform/Input.h"
-
 #include <climits>
 
+#include "framework/Letterbox.h"
+#include "framework/TEkran.h"
 #include "framework/TProfileManager.h"
 #include "framework/TxtFile.h"
 #include "match3/TLevel.h"
 #include "match3/TMainGame.h"
+#include "platform/Draw.h"
+#include "platform/Input.h"
 
 UString Control::_Where;
 UString Control::GAME_TYPE = U"QUEST";
@@ -103,12 +102,7 @@ bool gameAndQuestStep(const UString& p, UString& next) {
 }
 }  // namespace
 
-bool Control::step(const UString& p, UString& next) {
-    if (gameAndQuestStep(p, next)) return true;
-    (void)p;
-    (void)next;
-    return false;
-}
+bool Control::step(const UString& p, UString& next) { return gameAndQuestStep(p, next); }
 
 void Control::mainLoop() {
     for (;;) {
@@ -123,9 +117,18 @@ void Control::mainLoop() {
     }
 }
 
-UString Control::MAIN_MENU_RESTART() { return U"MAIN-MENU"; }
-UString Control::RESTART_Level() { return U"MAIN-GAME"; }
-UString Control::RESUME_Quest() { return U"TREE-SCREEN"; }
-UString Control::NEW_Quest() { return U"TREE-SCREEN"; }
-UString Control::QUEST_getNextLevel() { return U"TREE-SCREEN"; }
-void Control::QUEST_PrepareNextLevel() {}
+namespace {
+UString stepOf(const UString& place) {
+    UString next;
+    gameAndQuestStep(place, next);
+    return next;
+}
+}  // namespace
+
+// The named steps do exactly what the loop does for their place.
+UString Control::MAIN_MENU_RESTART() { return stepOf(U"MAIN-MENU-RESTART"); }
+UString Control::RESTART_Level() { return stepOf(U"RESTART-LEVEL"); }
+UString Control::RESUME_Quest() { return stepOf(U"RESUME-QUEST"); }
+UString Control::NEW_Quest() { return stepOf(U"NEW-QUEST"); }
+UString Control::QUEST_getNextLevel() { return stepOf(U"GET-NEXT-QUEST-LEVEL"); }
+void Control::QUEST_PrepareNextLevel() { stepOf(U"GET-NEXT-QUEST-LEVEL"); }
