@@ -1,0 +1,96 @@
+// The place dispatcher's quest steps on a small quest written by the test.
+#include <gtest/gtest.h>
+
+#include "app/Control.h"
+#include "data/DataFixture.h"
+#include "match3/TLevel.h"
+#include "match3/TMainGame.h"
+
+namespace {
+
+class ControlSteps : public qmtest::DataFixture {
+protected:
+    void SetUp() override {
+        DataFixture::SetUp();
+        writeQuest({3, 2});
+        profileManager = std::make_unique<TProfileManager>();
+        profileManager->profile = newProfile(U"Bob");
+        mainGame = std::make_unique<TMainGame>();
+        Control::GAME_TYPE = U"QUEST";
+    }
+    void TearDown() override {
+        mainGame.reset();
+        profileManager.reset();
+        DataFixture::TearDown();
+    }
+    UString run(const UString& place) {
+        UString next;
+        EXPECT_TRUE(Control::step(plat::upper(place), next)) << plat::toUtf8(place);
+        return next;
+    }
+    TProfile& prof() { return *profileManager->profile; }
+};
+
+}  // namespace
+
+TEST_F(ControlSteps, NewQuestStartsAtTheFirstLevelAndGoesToTheTree) {
+    EXPECT_EQ(run(U"new-quest"), U"TREE-SCREEN");  // any letter case
+    EXPECT_EQ(prof().nrZestawuQuest, 1);
+    EXPECT_EQ(prof().nrLeveluQuest, 1);
+    ASSERT_NE(prof().questLevel, nullptr);
+    EXPECT_EQ(mainGame->level, prof().questLevel);
+    // The profile was saved right after the new quest started.
+    EXPECT_NE(bytes(prof().url), "<missing>");
+}
+
+TEST_F(ControlSteps, TwoResumesHandTheLevelOverOnlyOnce) {
+    run(U"NEW-QUEST");
+    mainGame->level.reset();
+    EXPECT_EQ(run(U"Resume-Quest"), U"TREE-SCREEN");
+    EXPECT_EQ(mainGame->level, prof().questLevel);
+    mainGame->gwiazdkiZebrane = 99;  // a second hand-over would reset it from the level
+    EXPECT_EQ(run(U"RESUME-QUEST"), U"TREE-SCREEN");
+    EXPECT_EQ(mainGame->gwiazdkiZebrane, 99);
+}
+
+TEST_F(ControlSteps, RestartOnTheFirstLevelOfASetReadsThatLevelAnew) {
+    run(U"NEW-QUEST");
+    run(U"GET-NEXT-QUEST-LEVEL");
+    run(U"GET-NEXT-QUEST-LEVEL");
+    run(U"GET-NEXT-QUEST-LEVEL");  // set 2, level 1
+    ASSERT_EQ(prof().nrZestawuQuest, 2);
+    ASSERT_EQ(prof().nrLeveluQuest, 1);
+    const auto before = prof().questLevel;
+    mainGame->state = U"WIN";
+    EXPECT_EQ(run(U"restart-level"), U"MAIN-GAME");
+    EXPECT_EQ(prof().nrZestawuQuest, 2);
+    EXPECT_EQ(prof().nrLeveluQuest, 1);
+    EXPECT_NE(prof().questLevel, before);  // read again from its file
+    EXPECT_EQ(mainGame->level, prof().questLevel);
+    EXPECT_EQ(mainGame->state, U"BEGIN");
+    EXPECT_EQ(run(U"MAIN-MENU-RESTART"), U"MAIN-MENU");
+    EXPECT_EQ(prof().nrLeveluQuest, 1);
+}
+
+TEST_F(ControlSteps, NextLevelAdvancesSavesAndGoesToTheTree) {
+    run(U"NEW-QUEST");
+    EXPECT_EQ(run(U"GET-NEXT-QUEST-LEVEL"), U"TREE-SCREEN");
+    EXPECT_EQ(prof().nrLeveluQuest, 2);
+    EXPECT_EQ(mainGame->level, prof().questLevel);
+    EXPECT_NE(bytes(prof().url).find("nrLeveluQuest = 2"), std::string::npos);
+}
+
+TEST_F(ControlSteps, OtherGameTypesRestartNothingAndUnknownPlacesAreNoSteps) {
+    run(U"NEW-QUEST");
+    Control::GAME_TYPE = U"FREE";
+    EXPECT_EQ(run(U"RESTART-LEVEL"), U"");
+    UString next;
+    EXPECT_FALSE(Control::step(U"NOWHERE", next));
+}
+
+TEST_F(ControlSteps, WithoutAQuestFileTheGameStaysInTheMenu) {
+    levelManager = std::make_unique<TLevelManager>();  // no sets at all
+    plat::headless::clearRecords();
+    EXPECT_EQ(run(U"NEW-QUEST"), U"MAIN-MENU");
+    EXPECT_EQ(mainGame->level, nullptr);
+}
