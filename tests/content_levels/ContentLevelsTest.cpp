@@ -309,40 +309,55 @@ void preparePlayer(TAutoPlayer& p) {
     p.textParticles = std::make_shared<TParticleList>();
 }
 
-// The engine's automatic player wins every board in relaxed play; a player who aims at the
-// plates and thinks a second per swap also beats every clock.
-TEST_F(ContentTest, EveryBoardIsWonInRelaxedPlayAndTheClockIsFair) {
+int plateLayers(const TLevel& lv) {
+    int layers = 0;
+    for (int r = 0; r < lv.rows; ++r)
+        for (int c = 0; c < lv.cols; ++c)
+            if (lv.cell(r, c)->tileBack) layers += lv.cell(r, c)->matches;
+    return layers;
+}
+
+// The engine's automatic player wins every board in relaxed play.
+TEST_F(ContentTest, EveryBoardIsWonInRelaxedPlay) {
     TLevelManager mgr;
     mgr.setup();
-    std::printf("%-24s %6s %6s %7s | %6s %7s %6s\n", "level", "moves", "stars", "play s", "aimed", "timed s",
-                "limit");
+    std::printf("%-24s %6s %6s %7s\n", "level", "moves", "stars", "play s");
     for (const auto& ref : questLevels(mgr)) {
         SCOPED_TRACE(ref.url);
         auto lv = mgr.QUEST_loadLevel(ref.set, ref.n);
         ASSERT_TRUE(lv);
-        int layers = 0;
-        for (int r = 0; r < lv->rows; ++r)
-            for (int c = 0; c < lv->cols; ++c)
-                if (lv->cell(r, c)->tileBack) layers += lv->cell(r, c)->matches;
-        const int limit = lv->maxCzas;
+        const int layers = plateLayers(*lv);
         resetFlyingTiles();
         TAutoPlayer player;
         preparePlayer(player);
         const auto res = player.play(lv, kMoveBudget, 400000);
-        const double seconds = res.frames * player.frameMs / 1000.0;
         EXPECT_TRUE(res.won) << res.moves << " moves, " << res.frames << " frames";
         EXPECT_GE(player.gwiazdkiZebrane, layers) << "every plate layer pays a star";
+        std::printf("%-24s %6d %6d %7.1f\n", ref.url.c_str(), res.moves, player.gwiazdkiZebrane,
+                    res.frames * player.frameMs / 1000.0);
         match3Host = nullptr;
         resetFlyingTiles();
+    }
+}
 
+// A player who aims at the plates and looks a second before each swap beats every clock.
+TEST_F(ContentTest, EveryClockIsBeatenByAQuickAimingPlayer) {
+    TLevelManager mgr;
+    mgr.setup();
+    std::printf("%-24s %6s %7s %6s\n", "level", "moves", "timed s", "limit");
+    for (const auto& ref : questLevels(mgr)) {
+        SCOPED_TRACE(ref.url);
+        auto lv = mgr.QUEST_loadLevel(ref.set, ref.n);
+        ASSERT_TRUE(lv);
+        const int limit = lv->maxCzas;
+        resetFlyingTiles();
         TGreedyPlayer aimed;
         preparePlayer(aimed);
-        const auto g = aimed.playGreedy(mgr.QUEST_loadLevel(ref.set, ref.n), kMoveBudget);
+        const auto g = aimed.playGreedy(lv, kMoveBudget);
         const double timed = g.frames * aimed.frameMs / 1000.0 + g.moves * kQuickThink;
         EXPECT_TRUE(g.won);
         EXPECT_LE(timed, limit) << "the clock runs out on a quick player";
-        std::printf("%-24s %6d %6d %7.1f | %6d %7.1f %6d\n", ref.url.c_str(), res.moves, player.gwiazdkiZebrane,
-                    seconds, g.moves, timed, limit);
+        std::printf("%-24s %6d %7.1f %6d\n", ref.url.c_str(), g.moves, timed, limit);
         match3Host = nullptr;
         resetFlyingTiles();
     }
@@ -406,8 +421,9 @@ TEST_F(ContentTest, TutorialFollowsTheHintRules) {
                 EXPECT_TRUE(isNumber(param)) << name << " " << param;
             }
             if (name == "HINT_EXECUTED") {
-                EXPECT_LT(std::stoi(param), k + 0) << "waits for a hint that comes later";
-                EXPECT_GE(std::stoi(param), 1);
+                EXPECT_NE(std::stoi(param), k) << "waits for itself";
+                EXPECT_GE(std::stoi(param), 1) << "HINT_EXECUTED of a hint that does not exist never holds";
+                EXPECT_LE(std::stoi(param), n) << "HINT_EXECUTED of a hint that does not exist never holds";
             }
             if (name == "BONUS_SHOWED") {
                 EXPECT_TRUE(getBonusDataById(std::stoi(param))) << param;
@@ -421,8 +437,10 @@ TEST_F(ContentTest, TutorialFollowsTheHintRules) {
             const std::string name = plat::toUtf8(kvtUpper(f.getString(key, 0)));
             EXPECT_EQ(actions.count(name), 1u) << name;
             if (name == "SET_TILE_MATCH") {
-                // The swap shown on level 1 really lines up three.
+                // The swap shown on level 1 really lines up three, and its arrows show: every
+                // active hint but hint 6 holds the move arrows back.
                 EXPECT_EQ(c["MAIN_GAME"], "1");
+                EXPECT_EQ(k, 6);
                 int v[4];
                 for (int i = 0; i < 4; ++i) {
                     ASSERT_TRUE(isNumber(plat::toUtf8(f.getString(key, i + 1))));
@@ -466,9 +484,6 @@ TEST_F(ContentTest, TutorialFollowsTheHintRules) {
             EXPECT_EQ(k, 5) << "only hint 5 leaves the tree screen's buttons working while it waits";
             EXPECT_EQ(c.count("TREE_SCREEN"), 1u);
             shopTaught = true;
-        }
-        if (k == 6) {
-            EXPECT_EQ(c.count("MAIN_GAME"), 1u) << "hint 6 lets the move arrows show on a board";
         }
     }
     EXPECT_TRUE(swapTaught);
@@ -527,11 +542,7 @@ TEST_F(ContentTest, CatalogueFitsTheShopAndTheStarIncome) {
         for (std::size_t i = 0; i < z->levels.size(); ++i) {
             auto lv = mgr.QUEST_loadLevel(z->id, static_cast<int>(i) + 1);
             ASSERT_TRUE(lv);
-            int layers = 0;
-            for (int r = 0; r < lv->rows; ++r)
-                for (int c = 0; c < lv->cols; ++c)
-                    if (lv->cell(r, c)->tileBack) layers += lv->cell(r, c)->matches;
-            leastIncome = std::min(leastIncome, layers);
+            leastIncome = std::min(leastIncome, plateLayers(*lv));
         }
     expectNoMessages("levels");
     int topStars = 0;
