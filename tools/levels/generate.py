@@ -5,8 +5,14 @@ ornament catalogue from the compact descriptions in levels.py, tutorial.py and c
     generate.py [OUT_DATA_DIR]     (default: resources/plain/data of this source tree)
     generate.py --check            (exit 1 when the committed files differ from a fresh run)
 
-The output depends only on the descriptions: starting tiles come from a fixed pseudo-random
-sequence seeded per level, so every run writes the same bytes.
+The output depends only on the descriptions and calibration.txt: starting tiles come from a
+fixed pseudo-random sequence seeded per level, so every run writes the same bytes.
+
+After changing a board, measure the boards again and regenerate (the clocks follow the play):
+    ninja -C BUILD resources qm_level_calibrate
+    BUILD/tools/levels/qm_level_calibrate BUILD/Quillmere.app/Contents/Resources 7 > tools/levels/calibration.txt
+    tools/levels/generate.py
+A board missing from calibration.txt gets a clock estimated from its plates and chains.
 """
 
 import os

@@ -44,7 +44,7 @@ def hints(first_board):
                   "In timed play the clock at the top",
                   "counts down: finish before it ends."]),
         dict(pos=GAME_POS, killer="CLICK",
-             conds=[("MAIN_GAME", "2"), ("LEVEL_DRAWED", None), ("HINT_EXECUTED", "3")],
+             conds=[("MAIN_GAME", "2"), ("LEVEL_DRAWED", None), ("HINT_EXECUTED", "6")],
              txt=["Chained tiles cannot be moved.",
                   "Line up two tiles of the same kind",
                   "with a chained one to break its chain.",
