@@ -152,8 +152,12 @@ TEST_F(GameScreen, BeginHoldsTheBoardTwoSecondsThenTheClockTicksEverySecond) {
             [&] {
                 EXPECT_NEAR(now() - tNormal, 2000, 40);
                 EXPECT_EQ(mainGame->y, 0.f);  // the top bar has slid in
-                mainGame->toExit = 1;
-            });
+                mainGame->setState(U"no-such-state");
+            })
+        .then("a state without a handler turns into NORMAL", [] {
+            EXPECT_EQ(mainGame->state, U"NORMAL");
+            mainGame->toExit = 1;
+        });
     run();
 }
 
@@ -164,6 +168,7 @@ TEST_P(WinFlow, LastPlateWinsAndTheSummaryPaysStarsAndPointsAfterTwoSeconds) {
     const int stars0 = prof->stars, score0 = prof->score;
     TLevel& lv = play("one_plate.lvl");
     int winAt = 0, S = 0, P = 0, T = 0, opened = 0;
+    float bannerAtOpen = 0.f;
     script.everyFrame = [&] {
         if (winScreen->fade > 0.f && winScreen->dFade == 1.f && opened == 0) opened = now();
     };
@@ -186,6 +191,7 @@ TEST_P(WinFlow, LastPlateWinsAndTheSummaryPaysStarsAndPointsAfterTwoSeconds) {
         .at("summary open", [&] { return opened != 0; },
             [&] {
                 EXPECT_NEAR(opened - winAt, 2000, 40);
+                bannerAtOpen = mainGame->levelComplited->per;
                 const int timeBonus = GetParam() == 0 ? T / 40 : 0;
                 const int earned = S + timeBonus + P / 500;
                 EXPECT_EQ(prof->stars, stars0 + earned);
@@ -214,6 +220,7 @@ TEST_P(WinFlow, LastPlateWinsAndTheSummaryPaysStarsAndPointsAfterTwoSeconds) {
                        landed += t->per == 1.f;
                    });
                    EXPECT_EQ(landed, all);
+                   EXPECT_GT(mainGame->levelComplited->per, bannerAtOpen) << "the banner moves under the summary";
                    EXPECT_EQ(lv.czas, T) << "no clock tick while the level is won";
                    clickAt(400, 300);
                });
