@@ -22,7 +22,7 @@ def hints(first_board):
         (102, ["This is a cross.", "It clears the tiles of its row", "and of its column."]),
         (103, ["This bonus clears the tiles", "above and below it in its column."]),
         (104, ["This bonus clears the tiles", "left and right of it in its row."]),
-        (107, ["This is a snow swirl.", "It makes eight tiles anywhere", "on the board vanish."]),
+        (107, ["This is a snow swirl.", "It makes tiles all over", "the board vanish."]),
     ]
     h = [
         dict(pos=TREE_POS, killer="CLICK",
