@@ -328,6 +328,7 @@ TEST_F(ContentTest, EveryBoardIsWonInRelaxedPlay) {
         ASSERT_TRUE(lv);
         const int layers = plateLayers(*lv);
         resetFlyingTiles();
+        plat::seedRnd(static_cast<std::uint64_t>(1000 * ref.set + ref.n));  // each board its own game
         TAutoPlayer player;
         preparePlayer(player);
         const auto res = player.play(lv, kMoveBudget, 400000);
@@ -340,26 +341,34 @@ TEST_F(ContentTest, EveryBoardIsWonInRelaxedPlay) {
     }
 }
 
-// A player who aims at the plates and looks a second before each swap beats every clock.
+// A player who aims at the plates and looks a second before each swap beats every clock (in
+// at least two games of three: a board may deal a bad game now and then).
 TEST_F(ContentTest, EveryClockIsBeatenByAQuickAimingPlayer) {
     TLevelManager mgr;
     mgr.setup();
     std::printf("%-24s %6s %7s %6s\n", "level", "moves", "timed s", "limit");
     for (const auto& ref : questLevels(mgr)) {
         SCOPED_TRACE(ref.url);
-        auto lv = mgr.QUEST_loadLevel(ref.set, ref.n);
-        ASSERT_TRUE(lv);
-        const int limit = lv->maxCzas;
-        resetFlyingTiles();
-        TGreedyPlayer aimed;
-        preparePlayer(aimed);
-        const auto g = aimed.playGreedy(lv, kMoveBudget);
-        const double timed = g.frames * aimed.frameMs / 1000.0 + g.moves * kQuickThink;
-        EXPECT_TRUE(g.won);
-        EXPECT_LE(timed, limit) << "the clock runs out on a quick player";
-        std::printf("%-24s %6d %7.1f %6d\n", ref.url.c_str(), g.moves, timed, limit);
-        match3Host = nullptr;
-        resetFlyingTiles();
+        std::vector<double> times;
+        int limit = 0, moves = 0;
+        for (int game = 0; game < 3; ++game) {
+            auto lv = mgr.QUEST_loadLevel(ref.set, ref.n);
+            ASSERT_TRUE(lv);
+            limit = lv->maxCzas;
+            resetFlyingTiles();
+            plat::seedRnd(static_cast<std::uint64_t>(100000 * game + 1000 * ref.set + ref.n));
+            TGreedyPlayer aimed;
+            preparePlayer(aimed);
+            const auto g = aimed.playGreedy(lv, kMoveBudget);
+            EXPECT_TRUE(g.won);
+            times.push_back(g.frames * aimed.frameMs / 1000.0 + g.moves * kQuickThink);
+            if (game == 0) moves = g.moves;
+            match3Host = nullptr;
+            resetFlyingTiles();
+        }
+        std::sort(times.begin(), times.end());
+        EXPECT_LE(times[1], limit) << "the clock runs out on a quick player";
+        std::printf("%-24s %6d %7.1f %6d\n", ref.url.c_str(), moves, times[1], limit);
     }
 }
 

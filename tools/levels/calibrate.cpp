@@ -22,10 +22,11 @@ public:
     void playMySound(const UString&) override {}
 };
 
+// The value below which the given share of the samples lies (0.5: the median).
 template <class T>
-T median(std::vector<T> v) {
+T quantile(std::vector<T> v, double share) {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(share * static_cast<double>(v.size())))];
 }
 
 void prepare(TAutoPlayer& p) {
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s RESOURCE_DIR [SEEDS]\n", argv[0]);
         return 2;
     }
-    const int seeds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const int seeds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
     plat::headless::enable();
     plat::headless::setClock(100000);
     delta = 1.f;
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
     mouse = std::make_unique<TMouse>();
     TLevelManager mgr;
     mgr.setup();
-    std::printf("# level random_moves greedy_moves greedy_seconds greedy_worst_moves greedy_wins\n");
+    std::printf("# level random_moves greedy_moves greedy_moves_p80 greedy_seconds greedy_seconds_p80 "
+                "greedy_worst_moves greedy_wins (medians unless marked; %d seeds)\n", seeds);
     int number = 0;
     for (const auto& z : mgr.zestawyQuest)
         for (std::size_t i = 0; i < z->levels.size(); ++i) {
@@ -87,8 +89,9 @@ int main(int argc, char** argv) {
                 }
                 match3Host = nullptr;
             }
-            std::printf("%s %d %d %.1f %d %d\n", plat::toUtf8(z->levels[i]->url).c_str(), median(rnd), median(gm),
-                        median(gs), *std::max_element(gm.begin(), gm.end()), wins);
+            std::printf("%s %d %d %d %.1f %.1f %d %d\n", plat::toUtf8(z->levels[i]->url).c_str(), quantile(rnd, 0.5),
+                        quantile(gm, 0.5), quantile(gm, 0.8), quantile(gs, 0.5), quantile(gs, 0.8),
+                        *std::max_element(gm.begin(), gm.end()), wins);
             std::fflush(stdout);
         }
     resetFlyingTiles();

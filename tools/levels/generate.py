@@ -10,7 +10,7 @@ fixed pseudo-random sequence seeded per level, so every run writes the same byte
 
 After changing a board, measure the boards again and regenerate (the clocks follow the play):
     ninja -C BUILD resources qm_level_calibrate
-    BUILD/tools/levels/qm_level_calibrate BUILD/Quillmere.app/Contents/Resources 7 > tools/levels/calibration.txt
+    BUILD/tools/levels/qm_level_calibrate BUILD/Quillmere.app/Contents/Resources 15 > tools/levels/calibration.txt
     tools/levels/generate.py
 A board missing from calibration.txt gets a clock estimated from its plates and chains.
 """
@@ -224,9 +224,10 @@ FIRST_TIME = 90   # the first boards also show tutorial panels while the clock r
 
 
 def load_calibration():
-    """tools/levels/calibration.txt, written by qm_level_calibrate: per level file the moves of
-    the engine's random player and of the plate-aiming player (median, worst) over several
-    seeds, and the aiming player's median play time in seconds."""
+    """tools/levels/calibration.txt, written by qm_level_calibrate: per level file, over several
+    seeds, the moves of the engine's random player (median) and of the plate-aiming player
+    (median, 80th percentile, worst) and the aiming player's play time in seconds (median, 80th
+    percentile)."""
     cal = {}
     path = os.path.join(HERE, "calibration.txt")
     if not os.path.exists(path):
@@ -235,8 +236,9 @@ def load_calibration():
         for line in f:
             if line.startswith("#") or not line.strip():
                 continue
-            url, rnd, moves, secs, worst, wins = line.split()
-            cal[url] = dict(random=int(rnd), moves=int(moves), seconds=float(secs), worst=int(worst), wins=int(wins))
+            url, rnd, moves, moves80, secs, secs80, worst, wins = line.split()
+            cal[url] = dict(random=int(rnd), moves=int(moves), moves80=int(moves80), seconds=float(secs),
+                            seconds80=float(secs80), worst=int(worst), wins=int(wins))
     return cal
 
 
@@ -251,8 +253,8 @@ def slack(number, total):
 def time_limit(b, desc, url, number, total):
     cal = CALIBRATION.get(url)
     if cal:
-        moves = (2 * cal["moves"] + cal["worst"]) / 3.0
-        seconds = 20 + slack(number, total) * (moves * THINK + cal["seconds"])
+        # Four games in five of a player who aims at the plates end in time, with room to spare.
+        seconds = 20 + slack(number, total) * (cal["moves80"] * THINK + cal["seconds80"])
     else:
         # Not measured yet: an estimate from the work on the board.
         cells = sum(1 for _ in b.cells())
