@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "app/Control.h"
 #include "framework/TMouse.h"
@@ -298,7 +299,14 @@ TEST_P(MenuFlow, EscapeOpensTheMenuTheClockStandsStillAndTheChoiceDecides) {
         script.then("escape again", [] { tap(plat::VK::Escape); });
     } else {
         for (std::size_t i = 0; i < clicks.size(); ++i)
-            script.then("click " + std::to_string(i), [&clicks, i] { clickItem(*inGameMenu, clicks[i]); });
+            script.then("click " + std::to_string(i), [&clicks, i] {
+                if (i > 0 && std::u32string_view(clicks[i - 1]) == U"OPTIONS") {
+                    // Back from the options dialog: the menu is still open, its result unchanged.
+                    EXPECT_EQ(inGameMenu->dAlpha, 1.f);
+                    EXPECT_EQ(inGameMenu->wynik, U"RESUME");
+                }
+                clickItem(*inGameMenu, clicks[i]);
+            });
     }
     const bool resumes = std::string(GetParam().result).empty();
     if (resumes) {
@@ -318,6 +326,7 @@ TEST_P(MenuFlow, EscapeOpensTheMenuTheClockStandsStillAndTheChoiceDecides) {
 INSTANTIATE_TEST_SUITE_P(
     Choices, MenuFlow,
     ::testing::Values(MenuCase{{U"RESUME"}, ""}, MenuCase{{}, ""}, MenuCase{{U"RESTART"}, "RESTART-LEVEL"},
+                      MenuCase{{U"OPTIONS", U"RESUME"}, ""},
                       MenuCase{{U"MAINMENU"}, "MAIN-MENU"},
                       // A later click while the menu fades out replaces the result.
                       MenuCase{{U"RESUME", U"MAINMENU"}, "MAIN-MENU"}));
