@@ -371,6 +371,31 @@ TEST_F(GameScreen, DebugKeysWorkOnlyWithCheatsTxtInTheResourceFolder) {
     run();
 }
 
+TEST_F(GameScreen, WithParticlesOffNoWordIsMadeAndPlayGoesOn) {
+    TLevel& lv = play("far_plate.lvl");
+    lv.czas = 1;
+    std::FILE* f = std::fopen("cheats.txt", "w");
+    ASSERT_TRUE(f);
+    std::fclose(f);
+    int words = 0;
+    script.then("P turns particles off", [] { tap('P'); })
+        .then("off", [&] {
+            EXPECT_EQ(draw_particles, 0);
+            EXPECT_TRUE(hasWord(mainGame->textParticles.get(), 1)) << "made before the key";
+            words = mainGame->textParticles->count();
+        })
+        .at("normal", normal, [&] { EXPECT_EQ(mainGame->textParticles->count(), words) << "no go word"; })
+        .at("time up", [&] { return lv.czas == 0; },
+            [&] {
+                EXPECT_EQ(mainGame->textParticles->count(), words) << "no time-up word";
+                EXPECT_EQ(mainGame->state, U"LOSE");
+            })
+        .at("lose screen shown", [] { return loseScreen->alpha >= 1.f; },
+            [] { clickItem(*loseScreen, U"RESTART"); });
+    EXPECT_EQ(plat::toUtf8(run()), "RESTART-LEVEL");
+    draw_particles = 1;
+}
+
 // The banner on its own: hidden until started, then it swings in and rests above the board.
 TEST(LevelBanner, SwingsInOverAboutFiveSecondsAndRests) {
     delta = 1.f;
