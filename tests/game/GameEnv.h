@@ -29,11 +29,19 @@ namespace fs = std::filesystem;
 
 inline std::string fixtureDir() { return std::string(QM_SOURCE_DIR) + "/tests/fixtures/game"; }
 
-// A copy of the resource folder; files of the fixture folder are added where the copy has none
-// (layouts and quest files that the content is still missing).
+// A copy of the resource folder (its folders made anew, its files linked, so the tests can add
+// files such as "cheats.txt" without touching the build); files of the fixture folder are added
+// where the copy has none (layouts and quest files that the content is still missing).
 inline std::string makeResourceCopy() {
     const std::string dst = qmtest::makeTempDir("qm-game-res-");
-    fs::copy(QM_RESOURCES_DIR, dst, fs::copy_options::recursive);
+    const fs::path src = fs::absolute(QM_RESOURCES_DIR);
+    for (const auto& e : fs::recursive_directory_iterator(src)) {
+        const fs::path to = fs::path(dst) / fs::relative(e.path(), src);
+        if (e.is_directory())
+            fs::create_directories(to);
+        else
+            fs::create_symlink(e.path(), to);
+    }
     for (const auto& e : fs::recursive_directory_iterator(fixtureDir())) {
         if (!e.is_regular_file()) continue;
         const fs::path rel = fs::relative(e.path(), fixtureDir());
