@@ -186,12 +186,14 @@ UString TKVTEntry::toTxt() const {
         } else if (v.empty()) {
             out += U"0";
         } else {
-            const long long iv = integerReading(v);
-            const float fv = plat::textToFloat(v);
+            // Judged on the text as it would be written, so the choice holds on the next read.
+            const UString w = writable(v, true);
+            const long long iv = integerReading(w);
+            const float fv = plat::textToFloat(w);
             if (static_cast<float>(iv) == fv)
                 out += decimal(iv);
             else
-                out += writable(v, true);
+                out += w;
         }
     }
     return out;
