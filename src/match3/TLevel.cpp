@@ -1049,8 +1049,11 @@ bool _loadMatch3Level(TKVTFile& f, TLevel& level) {
         }
     level.enforceRing();
     level.countMaths(200, 120);
-    const int n = kvtCount(f.getFloat(U"level::tileCreators"));
-    for (int k = 1; k <= n; ++k) {
+    // A count beyond the entries present, or more creators than the board has cells, can only
+    // come from a damaged file; bounding both keeps reading and saving such a file fast.
+    const int n = std::min(kvtCount(f.getFloat(U"level::tileCreators")), f.entriesIn(U"level"));
+    const std::size_t maxCreators = static_cast<std::size_t>(level.rows) * static_cast<std::size_t>(level.cols);
+    for (int k = 1; k <= n && level.tileCreators.size() < maxCreators; ++k) {
         const UString key = U"level::tileC" + plat::intToText(k);
         const int r = f.getInt(key, 0);
         const int c = f.getInt(key, 1);
