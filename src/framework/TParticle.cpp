@@ -266,27 +266,11 @@ void _updateEmitters(TParticleList* list) {
 
 std::shared_ptr<TParticle> createLightParticle(int n, int x, int y, int delay, std::shared_ptr<TRGB> colour,
                                                int blend, TParticleList* list) {
-    auto p = std::make_shared<TParticle>();
-    if (!draw_particles) return p;
+    if (!draw_particles) return std::make_shared<TParticle>();
+    // The drift is drawn x first, then y.
     const float ax = static_cast<float>(plat::rnd(-0.5, 0.5));
     const float ay = static_cast<float>(plat::rnd(-0.5, 0.5));
-    p->n = n;
-    p->x = static_cast<float>(x);
-    p->y = static_cast<float>(y);
-    p->startTime = plat::millisecs() + delay;
-    p->fadeInAndOut = 0;
-    p->ax = ax;
-    p->ay = ay;
-    p->a = 1.f;
-    p->da = 0.f;
-    p->aSpeed = 0.03f;
-    p->s = 1.f;
-    p->ds = 3.f;
-    p->sSpeed = 0.02f;
-    p->b = blend;
-    p->rgb = std::move(colour);
-    putInto(p, orGlobal(list));
-    return p;
+    return createLightParticleDirected(n, x, y, delay, ax, ay, std::move(colour), blend, list);
 }
 
 std::shared_ptr<TParticle> createLightParticleDirected(int n, int x, int y, int delay, float ax, float ay,
