@@ -16,16 +16,6 @@
 TEkran::TEkran() = default;
 TEkran::~TEkran() = default;
 
-void approach(float& v, float t, float step) {
-    if (v < t) {
-        v += step;
-        if (v > t) v = t;
-    } else if (v > t) {
-        v -= step;
-        if (v < t) v = t;
-    }
-}
-
 void TEkran::_drawGui() {
     if (Gui) Gui->draw();
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "framework/Approach.h"
 #include "platform/Picture.h"
 #include "platform/UString.h"
 
@@ -40,8 +41,6 @@ public:
     virtual void STANDARD_DATA();
 };
 
-// v moves toward t by step and lands exactly on t when it would pass it.
-void approach(float& v, float t, float step);
 
 // The per-frame system update: timer and delta, system poll, mouse, sound, the quit keys (left
 // Alt+F4, left Command+Q, the system's quit request) and the screen-mode key (left Command+F).

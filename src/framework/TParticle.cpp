@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "framework/Approach.h"
 #include "framework/Folders.h"
 #include "framework/TDeltaTime.h"
 #include "platform/Clock.h"
@@ -24,17 +25,6 @@ void putInto(const std::shared_ptr<TParticle>& p, TParticleList* list) {
     if (!list) return;
     p->list = list;
     list->addLast(p);
-}
-
-// Moves v toward its target by step, not past it.
-void stepToward(float& v, float target, float step) {
-    if (target > v) {
-        v += step;
-        if (v > target) v = target;
-    } else if (v > target) {
-        v -= step;
-        if (v < target) v = target;
-    }
 }
 
 // The alpha rules of a plain particle: fade-in, the hold, fade-out.
@@ -65,7 +55,7 @@ void plainUpdate(TParticle& p, const float* ayAd) {
     const int now = plat::millisecs();
     if (now < p.startTime) return;
     alphaStep(p, now);
-    stepToward(p.s, p.ds, p.sSpeed * delta);
+    approach(p.s, p.ds, p.sSpeed * delta);
     if (ayAd) p.ay -= *ayAd;
     p.a = std::clamp(p.a, 0.f, 1.f);
     if (p.s < 0.f) p.s = 0.f;
@@ -178,7 +168,7 @@ void TTextParticle::update() {
 void TTextParticle::draw() { drawAt(*this, sx * s, s * sy); }
 
 void TTextParticle::_updateStandardData() {
-    stepToward(s, ds, sSpeed * delta);
+    approach(s, ds, sSpeed * delta);
     if (finished(*this)) destroy();
     x += ax * delta;
     y += ay * delta;
@@ -208,7 +198,7 @@ void TCurveParticle::update() {
     per += 0.015f * delta;
     x = curve(x1, mx, x2, per);
     y = curve(y1, my, y2, per);
-    stepToward(s, ds, sSpeed * delta);
+    approach(s, ds, sSpeed * delta);
     alphaStep(*this, now);
     const int spark = plat::rand(0, 1);
     if (spark != 0) gene();

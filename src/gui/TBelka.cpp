@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "framework/Approach.h"
 #include "framework/TDeltaTime.h"
 #include "framework/TMouse.h"
 #include "framework/TxtFile.h"
@@ -22,16 +23,6 @@ void useFont(const plat::FontRef& f) {
 
 float tw(const UString& s) { return static_cast<float>(plat::textWidth(s)); }
 float th(const UString& s) { return static_cast<float>(plat::textHeight(s)); }
-
-void approachTarget(float& v, float target, float step) {
-    if (v > target) {
-        v -= step;
-        if (v < target) v = target;
-    } else if (v < target) {
-        v += step;
-        if (v > target) v = target;
-    }
-}
 
 bool mouseIn(float x, float y, float w, float h) {
     const TMouse* m = gui::mouse();
@@ -81,7 +72,7 @@ void TBarTitle::update() {
         _over = 0;
         _clicked = 0;
     }
-    approachTarget(_alpha, _dAlpha, barBlendDelta * delta);
+    approach(_alpha, _dAlpha, barBlendDelta * delta);
     if (!menu && _belka) {
         if (_clicked) _belka->__CLICK(id);
         if (_over) _belka->__OVER(id);
@@ -199,7 +190,7 @@ void TMenu::updateMe() {
         _rozwin();
         _belka->_actualMenu = this;
     }
-    approachTarget(_boxA, _dBoxA, barBlendDelta * delta);
+    approach(_boxA, _dBoxA, barBlendDelta * delta);
     int open = 0;
     for (const auto& r : _barTitles) {
         r->update();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "framework/Approach.h"
 #include "framework/TDeltaTime.h"
 #include "framework/TxtFile.h"
 #include "gui/GuiUtil.h"
@@ -11,16 +12,6 @@
 namespace {
 
 constexpr int kSimple = 0, kAnim = 1, kBlend = 2, kFStep = 3, kText = 4, kSpecText = 5, kFStepBlend = 6;
-
-void approachTarget(float& v, float target, float step) {
-    if (v > target) {
-        v -= step;
-        if (v < target) v = target;
-    } else if (v < target) {
-        v += step;
-        if (v > target) v = target;
-    }
-}
 
 std::shared_ptr<TButton> baseButton(const UString& id, int x, int y, int visible, int active, int typ) {
     auto b = std::make_shared<TButton>();
@@ -356,8 +347,8 @@ int TButton::currentFrameNumber() const {
 }
 
 void TButton::updateScaleAndAlpha() {
-    approachTarget(_buttonScale, _dButtonScale, 0.05f * delta);
-    approachTarget(_buttonAlpha, _dButtonAlpha, 0.05f * delta);
+    approach(_buttonScale, _dButtonScale, 0.05f * delta);
+    approach(_buttonAlpha, _dButtonAlpha, 0.05f * delta);
 }
 
 void TButton::sprawdzAnimacje() {
@@ -413,7 +404,7 @@ void TButton::updateMe(int, int) {
             break;
         case kBlend:
             _dButtonAlpha = _over ? 1.f : 0.f;
-            approachTarget(_buttonAlpha, _dButtonAlpha, wzr * delta);
+            approach(_buttonAlpha, _dButtonAlpha, wzr * delta);
             break;
         case kText:
             _dButtonScale = _over ? 1.1f : 1.0f;

@@ -1,6 +1,7 @@
 // Widget base: hit test, keyboard shortcut, kind update dispatch and fades.
 #include "gui/TGuiObject.h"
 
+#include "framework/Approach.h"
 #include "framework/TDeltaTime.h"
 #include "gui/GuiUtil.h"
 #include "gui/TBelka.h"
@@ -97,21 +98,12 @@ void TGuiObject::updateClass(int ox, int oy) {
 }
 
 namespace {
-void approachTarget(float& v, float target, float step) {
-    if (v > target) {
-        v -= step;
-        if (v < target) v = target;
-    } else if (v < target) {
-        v += step;
-        if (v > target) v = target;
-    }
-}
 }  // namespace
 
 void TGuiObject::updateParams() {
     const float s = wzr * delta;
-    approachTarget(_scale, _dScale, s);
-    approachTarget(_alpha, _dAlpha, s);
+    approach(_scale, _dScale, s);
+    approach(_alpha, _dAlpha, s);
 }
 
 void TGuiObject::_drawFrame() {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "framework/Approach.h"
 #include "framework/Poswiata.h"
 #include "framework/TDeltaTime.h"
 #include "framework/TGlobalSnd.h"
@@ -23,17 +24,6 @@ float TTile::_alphaL = 1.f;
 
 namespace {
 int now() { return plat::millisecs(); }
-
-// v moves toward t by step and lands exactly on t when it would pass it.
-inline void toward(float& v, float t, float step) {
-    if (v < t) {
-        v += step;
-        if (v > t) v = t;
-    } else if (v > t) {
-        v -= step;
-        if (v < t) v = t;
-    }
-}
 
 template <std::size_t N>
 inline bool stateIs(const UString& s, const char32_t (&lit)[N]) {
@@ -126,10 +116,10 @@ int TTile::_updateOverEditor() {
 }
 
 void TTile::_updateScale() {
-    if (vy != 0.f) toward(vy, 0.f, (std::fabs(vy) / 10.f + 0.05f) * delta);
+    if (vy != 0.f) approach(vy, 0.f, (std::fabs(vy) / 10.f + 0.05f) * delta);
     if (_flyingTile || stateIs(state, U"DRAW-BACK") || stateIs(state, U"DRAW-BACK-END")) return;
     ds = (td && _isOver == 1) ? 1.05f : 1.f;
-    toward(s, ds, 0.1f * delta);
+    approach(s, ds, 0.1f * delta);
 }
 
 void TTile::_updateClicked() {
@@ -157,7 +147,7 @@ void TTile::_updateClicked() {
 void TTile::_updatePoswiata() {
     overR += 5.f * delta;
     if (overR > 360.f) overR -= 360.f;
-    toward(overA, _isOver == 1 ? 1.f : 0.f, 0.05f * delta);
+    approach(overA, _isOver == 1 ? 1.f : 0.f, 0.05f * delta);
 }
 
 void TTile::_updateRozjasnienie() {
@@ -263,7 +253,7 @@ void TTile::_update_STATE_Draw() {
     if (now() <= drawingTime) return;
     alpha += 0.02f * delta;
     backAlpha += 0.02f * delta;
-    toward(backS, dBackS, 0.04f * delta);
+    approach(backS, dBackS, 0.04f * delta);
     if (rotateMe == 1) backR = 180.f - 180.f * backS;
     if (alpha >= 1.f || backAlpha >= 1.f) {
         alpha = backAlpha = backS = 1.f;
@@ -275,10 +265,10 @@ void TTile::_update_STATE_Draw() {
 
 void TTile::_update_STATE_Draw_back() {
     if (now() <= drawingTime) return;
-    toward(alpha, dAlpha, 0.02f * delta);
-    toward(backAlpha, dBackAlpha, 0.02f * delta);
-    toward(backS, dBackS, 0.02f * delta);
-    toward(s, ds, 0.05f * delta);
+    approach(alpha, dAlpha, 0.02f * delta);
+    approach(backAlpha, dBackAlpha, 0.02f * delta);
+    approach(backS, dBackS, 0.02f * delta);
+    approach(s, ds, 0.05f * delta);
     backR += kierunek * delta;
     _flyingTile = nullptr;
     if (alpha == dAlpha) state = U"DRAW-BACK-END";

@@ -1,6 +1,7 @@
 // The move hint: arming, the five-second wait, fade in, fifteen seconds shown, fade out.
 #include "match3/TTileMatch.h"
 
+#include "framework/Approach.h"
 #include "framework/Folders.h"
 #include "framework/TDeltaTime.h"
 #include "framework/TParticle.h"
@@ -15,15 +16,6 @@ plat::PictureRef TTileMatch::img;
 namespace {
 int now() { return plat::millisecs(); }
 
-inline void toward(float& v, float t, float step) {
-    if (v < t) {
-        v += step;
-        if (v > t) v = t;
-    } else if (v > t) {
-        v -= step;
-        if (v < t) v = t;
-    }
-}
 }  // namespace
 
 TDim createDim(float x, float y, float w, float h) {
@@ -95,9 +87,9 @@ void TTileMatch::update() {
     const int t = now();
     if (t <= time) return;
     visible = 1;
-    toward(per, dPer, 0.04f * delta);
+    approach(per, dPer, 0.04f * delta);
     if (per == dPer) dPer = dPer >= 1.f ? 0.f : 1.f;
-    toward(a, dA, 0.05f * delta);
+    approach(a, dA, 0.05f * delta);
     if (t > time + time2) {
         dA = 0.f;
         if (a == 0.f) {
