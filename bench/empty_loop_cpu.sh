@@ -8,7 +8,7 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   game="$1"; secs="$2"
   "$game" >/dev/null 2>&1 &
   pid=$!
-  sleep 2   # past start-up and loading
+  sleep 4   # past start-up and loading
   ticks() { awk "{print \$14 + \$15}" /proc/$pid/stat; }
   hz=$(getconf CLK_TCK)
   t0=$(ticks); s0=$(date +%s.%N)
