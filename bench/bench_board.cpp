@@ -1,14 +1,17 @@
 // Board frame passes per second: a 10 x 10 level in play (creators refilling, the automatic
 // player swapping whenever the board rests, particles on), headless with the fake clock.
+// Level files written and read back, at the usual and the largest board size.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "../tools/autoplay/AutoPlayer.h"
 #include "framework/TDeltaTime.h"
+#include "framework/TKVTFile.h"
 #include "framework/TParticle.h"
 #include "match3/TFlyingTile.h"
 #include "match3/TLevel.h"
+#include "match3/TLevelManager.h"
 #include "match3/TTileData.h"
 #include "platform/Headless.h"
 #include "platform/Rng.h"
@@ -40,14 +43,14 @@ void makeCatalogue() {
     }
 }
 
-std::shared_ptr<TLevel> makeLevel() {
+std::shared_ptr<TLevel> makeLevel(int n = 10) {
     auto lv = std::make_shared<TLevel>();
     lv->typ = U"MATCH-3";
-    lv->rows = lv->cols = 10;
-    for (int r = 0; r < 10; ++r)
-        for (int c = 0; c < 10; ++c) {
+    lv->rows = lv->cols = n;
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) {
             auto t = std::make_shared<TTile>();
-            const bool ring = r == 0 || c == 0 || r == 9 || c == 9;
+            const bool ring = r == 0 || c == 0 || r == n - 1 || c == n - 1;
             t->available = ring ? 0 : 1;
             t->tileBack = getTileBack(ring ? 0 : 1);
             if (!ring) t->td = getTileDataById(1 + (r * 7 + c * 3 + (r * c) % 5) % 5);
@@ -85,6 +88,28 @@ void BM_BoardFramePass(benchmark::State& state) {
     resetFlyingTiles();
 }
 BENCHMARK(BM_BoardFramePass)->MinTime(2.0);
+
+// A level file written to text and read back into a board: the everyday 10 x 10 and the
+// largest board a file may hold.
+void BM_LevelFileRoundTrip(benchmark::State& state) {
+    plat::headless::enable();
+    makeCatalogue();
+    auto bg = std::make_shared<TBackGround>();
+    bg->id = 1;
+    backGrounds->addLast(bg);
+    const auto lv = makeLevel(static_cast<int>(state.range(0)));
+    lv->backGround = bg;
+    for (auto _ : state) {
+        TKVTFile out;
+        out.setString(U"Level::typ", lv->typ);
+        lv->_saveMatch3(out);
+        TKVTFile back;
+        back.loadFromText(out.toText());
+        benchmark::DoNotOptimize(TLevelManager::loadLevelFrom(back));
+        plat::headless::clearRecords();
+    }
+}
+BENCHMARK(BM_LevelFileRoundTrip)->Arg(10)->Arg(TLevel::MAX_FIELD)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -433,40 +433,38 @@ TKVTGroup* TKVTFile::getGroupSet(const std::vector<UString>& pieces) {
     return g;
 }
 
-UString TKVTFile::getString(const UString& path, int n) {
-    const std::vector<UString> pieces = rozbijTekst(path, U"::");
-    const UString key = pieces.empty() ? UString() : pieces.back();
-    TKVTGroup* g = getGroup(pieces);
-    if (!g) {
-        if (HOB_Notify) plat::notify(U"Cant find group: '" + path + U"' in file : " + _path + U"' !");
-        return UString();
-    }
-    TKVTEntry* e = g->getEntry(key);
-    if (!e) {
-        if (HOB_Notify) plat::notify(U"Cant find entry: " + path + U"' in file : '" + _path + U"' !");
-        return UString();
-    }
-    if (n < 0 || static_cast<std::size_t>(n) >= e->_value.size()) return UString();
-    return e->_value[static_cast<std::size_t>(n)];
-}
+TKVTEntry* TKVTFile::findEntry(const UString& path, int dump) { return lookUp(path, dump, U"' in file : "); }
 
-float TKVTFile::getFloat(const UString& path, int n, int dump) {
+// entryInFile: getString and getFloat word the missing-entry message slightly apart.
+TKVTEntry* TKVTFile::lookUp(const UString& path, int dump, const UString& entryInFile) {
     const std::vector<UString> pieces = rozbijTekst(path, U"::");
     const UString key = pieces.empty() ? UString() : pieces.back();
     TKVTGroup* g = getGroup(pieces);
     if (!g) {
         if (HOB_Notify) plat::notify(U"Cant find group: '" + path + U"' in file : " + _path + U"' !");
-        return 0.0f;
+        return nullptr;
     }
     if (dump) g->showGroup(U"");
     TKVTEntry* e = g->getEntry(key);
-    if (!e) {
-        if (HOB_Notify) plat::notify(U"Cant find entry: " + path + U"' in file : " + _path + U"' !");
-        return 0.0f;
-    }
-    if (n < 0 || static_cast<std::size_t>(n) >= e->_value.size()) return 0.0f;
+    if (!e && HOB_Notify) plat::notify(U"Cant find entry: " + path + entryInFile + _path + U"' !");
+    return e;
+}
+
+UString kvtValueText(const TKVTEntry* e, int n) {
+    if (!e || n < 0 || static_cast<std::size_t>(n) >= e->_value.size()) return UString();
+    return e->_value[static_cast<std::size_t>(n)];
+}
+
+float kvtValueFloat(const TKVTEntry* e, int n) {
+    if (!e || n < 0 || static_cast<std::size_t>(n) >= e->_value.size()) return 0.0f;
     return plat::textToFloat(e->_value[static_cast<std::size_t>(n)]);
 }
+
+UString TKVTFile::getString(const UString& path, int n) {
+    return kvtValueText(lookUp(path, 0, U"' in file : '"), n);
+}
+
+float TKVTFile::getFloat(const UString& path, int n, int dump) { return kvtValueFloat(findEntry(path, dump), n); }
 
 int TKVTFile::getInt(const UString& path, int n) { return plat::truncToInt(getFloat(path, n)); }
 
@@ -510,6 +508,15 @@ void TKVTFile::setFloat(const UString& path, float value, int n) {
     const UString key = pieces.empty() ? UString() : pieces.back();
     TKVTGroup* g = pieces.size() < 2 ? &_grupa : getGroupSet(pieces);
     g->setFloatEntry(key, value, n);
+}
+
+void TKVTFile::setFloats(const UString& path, const std::vector<float>& values) {
+    if (values.empty()) return;
+    setFloat(path, values[0], 0);
+    TKVTEntry* e = findEntry(path);
+    if (!e) return;
+    const std::size_t n = std::min<std::size_t>(values.size(), static_cast<std::size_t>(KVT_MAX_VALUE_INDEX) + 1);
+    for (std::size_t i = 1; i < n; ++i) e->setValue(plat::formatG9(values[i]), static_cast<int>(i));
 }
 
 void TKVTFile::printAll() { _grupa.showGroup(U""); }

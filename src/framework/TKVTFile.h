@@ -116,6 +116,11 @@ public:
     // Value n of the entry at path ("a::b::key"); "" / 0 when anything is missing.
     virtual UString getString(const UString& path, int n = 0);
     virtual float getFloat(const UString& path, int n = 0, int dump = 0);
+    // The entry at path, or null; the group is printed first when dump is set. Readers of many
+    // values of one entry (a board row) look it up once with this.
+    TKVTEntry* findEntry(const UString& path, int dump = 0);
+    // Values 0..n-1 of the entry at path, set as numbers in one step.
+    void setFloats(const UString& path, const std::vector<float>& values);
     // Walks every piece but the last from the root; null when a group is missing; the root
     // itself for fewer than two pieces.
     virtual TKVTGroup* getGroup(const std::vector<UString>& pieces);
@@ -133,7 +138,14 @@ public:
     void loadFromText(const UString& text);
     // The text save writes (sub-groups of the root; root entries are never written).
     UString toText() const;
+
+private:
+    TKVTEntry* lookUp(const UString& path, int dump, const UString& entryInFile);
 };
+
+// Value n of an entry as text / as a number; "" / 0 when the entry or the value is missing.
+UString kvtValueText(const TKVTEntry* e, int n);
+float kvtValueFloat(const TKVTEntry* e, int n);
 
 TKVTFile createKVTFile();
 TKVTFile loadKVTFile(const UString& path);

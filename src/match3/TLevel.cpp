@@ -978,17 +978,22 @@ void TLevel::_saveMatch3(TKVTFile& f) {
         f.setFloat(key, t ? t->r : 0.f, 0);
         f.setFloat(key, t ? t->c : 0.f, 1);
     }
+    // A row at a time: one entry lookup per row instead of one per cell.
+    std::vector<float> backs, kinds, chains;
     for (int i = 0; i < rows; ++i) {
         const UString n = plat::intToText(i + 1);
+        backs.clear();
+        kinds.clear();
+        chains.clear();
         for (int j = 0; j < cols; ++j) {
             const TTile* t = cell(i, j);
-            const int back = (t && t->tileBack) ? t->tileBack->id : 0;
-            const int kind = (t && t->td) ? t->td->id : 0;
-            const int chains = t ? t->_lancuch : 0;
-            f.setFloat(U"level::Field::row" + n, static_cast<float>(back), j);
-            f.setFloat(U"level::Tiles::row" + n, static_cast<float>(kind), j);
-            f.setFloat(U"level::chaines::row" + n, static_cast<float>(chains), j);
+            backs.push_back(static_cast<float>((t && t->tileBack) ? t->tileBack->id : 0));
+            kinds.push_back(static_cast<float>((t && t->td) ? t->td->id : 0));
+            chains.push_back(static_cast<float>(t ? t->_lancuch : 0));
         }
+        f.setFloats(U"level::Field::row" + n, backs);
+        f.setFloats(U"level::Tiles::row" + n, kinds);
+        f.setFloats(U"level::chaines::row" + n, chains);
     }
 }
 
@@ -1030,12 +1035,22 @@ bool _loadMatch3Level(TKVTFile& f, TLevel& level) {
     }
     level.rows = rows;
     level.cols = cols;
+    // Each row's three entries are looked up once, not once per cell.
+    struct RowEntries {
+        const TKVTEntry *field, *tiles, *chains;
+    };
+    std::vector<RowEntries> rowEntries;
+    for (int r = 0; r < rows; ++r) {
+        const UString n = plat::intToText(r + 1);
+        rowEntries.push_back({f.findEntry(U"level::field::row" + n), f.findEntry(U"level::tiles::row" + n),
+                              f.findEntry(U"level::chaines::row" + n)});
+    }
     for (int c = 0; c < cols; ++c)
         for (int r = 0; r < rows; ++r) {
-            const UString n = plat::intToText(r + 1);
-            const int back = f.getInt(U"level::field::row" + n, c);
-            const int kind = f.getInt(U"level::tiles::row" + n, c);
-            const int chains = f.getInt(U"level::chaines::row" + n, c);
+            const RowEntries& e = rowEntries[static_cast<std::size_t>(r)];
+            const int back = plat::truncToInt(kvtValueFloat(e.field, c));
+            const int kind = plat::truncToInt(kvtValueFloat(e.tiles, c));
+            const int chains = plat::truncToInt(kvtValueFloat(e.chains, c));
             auto t = std::make_shared<TTile>();
             t->_lancuch = chains;
             if (back != 0) {
