@@ -11,6 +11,8 @@
 #include "platform/Headless.h"
 #include "platform/UString.h"
 
+#include "SlowestInput.h"
+
 namespace {
 
 // A name as the writer prints it: without the characters it strips, trimmed.
@@ -52,6 +54,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const SlowestInputWatch watch(data, size);
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const UString text = plat::decodeText(bytes);
 

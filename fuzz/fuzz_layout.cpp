@@ -18,22 +18,33 @@
 #include "platform/Headless.h"
 #include "platform/Platform.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+#include "SlowestInput.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     setenv("QM_NO_DIALOGS", "1", 1);
     plat::headless::Options o;
     o.flipCap = INT64_MAX;  // one flip per input, for as many inputs as the run takes
     plat::headless::enable(o);
     plat::init();
-    // Relative paths of the inputs resolve in an empty folder of their own.
-    const auto dir = std::filesystem::temp_directory_path() / "qm-fuzz-layout";
-    std::filesystem::create_directories(dir);
-    plat::changeDir(plat::fromUtf8(dir.string()));
+    // Relative paths of the inputs resolve in an empty folder of their own. A process that only
+    // starts jobs stays where it is, so the jobs' logs land where the campaign was started.
+    bool startsJobs = false;
+    for (int i = 1; i < *argc; ++i) {
+        const std::string_view a((*argv)[i]);
+        if (a.rfind("-jobs=", 0) == 0 || a.rfind("-workers=", 0) == 0) startsJobs = true;
+    }
+    if (!startsJobs) {
+        const auto dir = std::filesystem::temp_directory_path() / "qm-fuzz-layout";
+        std::filesystem::create_directories(dir);
+        plat::changeDir(plat::fromUtf8(dir.string()));
+    }
     mouse = std::make_unique<TMouse>();
     delta = 1.f;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const SlowestInputWatch watch(data, size);
     const UString text = plat::decodeText(std::string_view(reinterpret_cast<const char*>(data), size));
     {
         TGui g;

@@ -11,6 +11,8 @@
 #include "platform/Files.h"
 #include "platform/Headless.h"
 
+#include "SlowestInput.h"
+
 // The readers print their problems on standard output: keep it quiet, and never open a window.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     plat::headless::enable();
@@ -19,6 +21,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const SlowestInputWatch watch(data, size);
     const UString text = plat::decodeText(std::string_view(reinterpret_cast<const char*>(data), size));
     TKVTFile f;
     f.loadFromText(text);

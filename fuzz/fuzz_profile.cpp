@@ -12,6 +12,8 @@
 #include "platform/Files.h"
 #include "platform/Headless.h"
 
+#include "SlowestInput.h"
+
 namespace {
 
 void readAll(TKVTFile& f, TProfile& p) {
@@ -48,6 +50,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const SlowestInputWatch watch(data, size);
     const UString text = plat::decodeText(std::string_view(reinterpret_cast<const char*>(data), size));
     TKVTFile f;
     f.loadFromText(text);

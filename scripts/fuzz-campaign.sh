@@ -1,0 +1,73 @@
+#!/bin/bash
+# A long fuzz campaign for one target, in the clang build with ASan + UBSan + LSan.
+#
+#   bash scripts/fuzz-campaign.sh TARGET [WORKERS] [INPUTS] [WORKDIR]
+#   bash scripts/fuzz-campaign.sh --report WORKDIR
+#
+# TARGET is fuzz_kvt, fuzz_level, fuzz_txt, fuzz_profile or fuzz_layout. WORKERS processes
+# (default 4) share INPUTS inputs (default 10,000,000). The seed corpus is copied to WORKDIR
+# (default /tmp/qm-fuzz/TARGET), so the source tree gets no new files; an existing WORKDIR
+# keeps its corpus and carries on from it. The report sums the inputs every job ran and names
+# the input that cost the most CPU time, and any crash, leak or hang the jobs left.
+# QM_FUZZ_BUILD names another build folder (default build-fuzz).
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+report() {
+    local dir="$1" total=0 n f
+    for f in "$dir"/logs/fuzz-*.log; do
+        [ -f "$f" ] || continue
+        # A finished job states its count; one stopped early has its last progress line.
+        n="$(grep -a -o 'stat::number_of_executed_units: *[0-9]*' "$f" | tail -1 | grep -o '[0-9]*$' || true)"
+        [ -n "$n" ] || n="$(grep -a -o '^#[0-9][0-9]*' "$f" | tail -1 | tr -d '#' || true)"
+        total=$((total + ${n:-0}))
+    done
+    echo "inputs run: $total"
+    local slow=0 slowfile=""
+    for f in "$dir"/slow/slowest-*.txt; do
+        [ -f "$f" ] || continue
+        n="$(cat "$f")"
+        if [ "$n" -gt "$slow" ]; then slow="$n"; slowfile="${f%.txt}.bin"; fi
+    done
+    echo "slowest input: $((slow / 1000)) ms of CPU time${slowfile:+ ($slowfile)}"
+    local found
+    found="$(find "$dir/logs" -maxdepth 1 \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)"
+    echo "crashes, leaks, hangs and running out of memory: $found"
+    if grep -a -l -E 'ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|libFuzzer)|runtime error:' \
+        "$dir"/logs/fuzz-*.log 2>/dev/null; then
+        echo "sanitizer or libFuzzer reports in the logs above"
+        return 1
+    fi
+    [ "$found" -eq 0 ]
+}
+
+if [ "${1:-}" = "--report" ]; then
+    report "${2:?work folder}"
+    exit $?
+fi
+
+target="${1:?target, e.g. fuzz_kvt}"
+workers="${2:-4}"
+inputs="${3:-10000000}"
+work="${4:-/tmp/qm-fuzz/$target}"
+build="${QM_FUZZ_BUILD:-$here/build-fuzz}"
+
+if [ ! -f "$build/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DQM_SANITIZE=ON -DQM_FUZZ=ON -DQM_TESTS=OFF -DQM_RESOURCES=OFF -DQM_BENCH=OFF
+fi
+ninja -C "$build" "$target"
+
+mkdir -p "$work/corpus" "$work/logs" "$work/slow" "$work/bin"
+cp -n "$here/fuzz/corpus/$target/"* "$work/corpus/" 2>/dev/null || true
+# The campaign runs its own copy, so rebuilding meanwhile cannot change it.
+cp "$build/fuzz/$target" "$work/bin/$target"
+(cd "$here" && git rev-parse --short HEAD 2>/dev/null || true) > "$work/bin/REVISION"
+
+cd "$work/logs"
+# A hang is an input still running after 10 s; the CPU time of each input is watched apart
+# (the slow folder), so a busy machine cannot stop a job with a false hang.
+QM_FUZZ_SLOWEST="$work/slow" "$work/bin/$target" -workers="$workers" -jobs="$workers" \
+    -runs=$(((inputs + workers - 1) / workers)) -timeout=10 -rss_limit_mb=3072 -close_fd_mask=1 \
+    -print_final_stats=1 -artifact_prefix="$work/logs/" "$work/corpus" > "$work/logs/main.log" 2>&1 || true
+report "$work"
