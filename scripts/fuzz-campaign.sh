@@ -1,15 +1,20 @@
 #!/bin/bash
 # A long fuzz campaign for one target, in the clang build with ASan + UBSan + LSan.
+# QM_FUZZ_FAST=1 uses a build with UBSan alone instead (about three times the inputs a second);
+# run the corpus it leaves through the sanitizer build afterwards (the ASan check below).
 #
 #   bash scripts/fuzz-campaign.sh TARGET [WORKERS] [INPUTS] [WORKDIR]
 #   bash scripts/fuzz-campaign.sh --report WORKDIR
+#   bash scripts/fuzz-campaign.sh --check TARGET WORKDIR
 #
 # TARGET is fuzz_kvt, fuzz_level, fuzz_txt, fuzz_profile or fuzz_layout. WORKERS processes
 # (default 4) share INPUTS inputs (default 10,000,000). The seed corpus is copied to WORKDIR
 # (default /tmp/qm-fuzz/TARGET), so the source tree gets no new files; an existing WORKDIR
 # keeps its corpus and carries on from it. The report sums the inputs every job ran and names
 # the input that cost the most CPU time, and any crash, leak or hang the jobs left.
-# QM_FUZZ_BUILD names another build folder (default build-fuzz).
+# --check runs every input of WORKDIR's corpus and costliest inputs once through the ASan
+# build and prints the slowest. QM_FUZZ_BUILD names another build folder (default build-fuzz,
+# or build-fuzz-fast with QM_FUZZ_FAST=1).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -41,21 +46,51 @@ report() {
     [ "$found" -eq 0 ]
 }
 
+configure() {
+    local build="$1" fast="$2"
+    [ -f "$build/build.ninja" ] && return 0
+    if [ "$fast" = 1 ]; then
+        CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DQM_SANITIZE=OFF -DQM_FUZZ=ON -DQM_TESTS=OFF -DQM_RESOURCES=OFF -DQM_BENCH=OFF \
+            "-DCMAKE_CXX_FLAGS=-fsanitize=undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
+            "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=undefined"
+    else
+        CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DQM_SANITIZE=ON -DQM_FUZZ=ON -DQM_TESTS=OFF -DQM_RESOURCES=OFF -DQM_BENCH=OFF
+    fi
+}
+
 if [ "${1:-}" = "--report" ]; then
     report "${2:?work folder}"
     exit $?
+fi
+
+if [ "${1:-}" = "--check" ]; then
+    target="${2:?target}"
+    dir="${3:?work folder}"
+    build="${QM_FUZZ_BUILD:-$here/build-fuzz}"
+    configure "$build" 0
+    ninja -C "$build" "$target"
+    # One input at a time, in groups, so each gets its own time line; any report stops the run.
+    out="$dir/check.log"
+    : > "$out"
+    find "$dir/corpus" "$dir/slow" -type f ! -name '*.txt' -print0 |
+        xargs -0 -n 200 "$build/fuzz/$target" -timeout=10 -rss_limit_mb=3072 >> "$out" 2>&1 || true
+    echo "inputs checked: $(grep -a -c '^Executed ' "$out")"
+    grep -a '^Executed ' "$out" | sort -k4 -n | tail -1 | sed 's/^Executed /slowest: /'
+    if grep -a -E 'ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|libFuzzer)|runtime error:' "$out"; then
+        exit 1
+    fi
+    exit 0
 fi
 
 target="${1:?target, e.g. fuzz_kvt}"
 workers="${2:-4}"
 inputs="${3:-10000000}"
 work="${4:-/tmp/qm-fuzz/$target}"
-build="${QM_FUZZ_BUILD:-$here/build-fuzz}"
-
-if [ ! -f "$build/build.ninja" ]; then
-    CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DQM_SANITIZE=ON -DQM_FUZZ=ON -DQM_TESTS=OFF -DQM_RESOURCES=OFF -DQM_BENCH=OFF
-fi
+fast="${QM_FUZZ_FAST:-0}"
+if [ "$fast" = 1 ]; then build="${QM_FUZZ_BUILD:-$here/build-fuzz-fast}"; else build="${QM_FUZZ_BUILD:-$here/build-fuzz}"; fi
+configure "$build" "$fast"
 ninja -C "$build" "$target"
 
 mkdir -p "$work/corpus" "$work/logs" "$work/slow" "$work/bin"
