@@ -74,7 +74,7 @@ if [ "${1:-}" = "--check" ]; then
     # One input at a time, in groups, so each gets its own time line; any report stops the run.
     out="$dir/check.log"
     : > "$out"
-    find "$dir/corpus" "$dir/slow" -type f ! -name '*.txt' -print0 |
+    find "$dir/corpus" "$dir/slow" -type f ! -name 'slowest-*.txt' -print0 2>/dev/null |
         xargs -0 -n 200 "$build/fuzz/$target" -timeout=10 -rss_limit_mb=3072 >> "$out" 2>&1 || true
     echo "inputs checked: $(grep -a -c '^Executed ' "$out")"
     grep -a '^Executed ' "$out" | sort -k4 -n | tail -1 | sed 's/^Executed /slowest: /'
