@@ -23,8 +23,9 @@ report() {
     for f in "$dir"/logs/fuzz-*.log; do
         [ -f "$f" ] || continue
         # A finished job states its count; one stopped early has its last progress line.
-        n="$(grep -a -o 'stat::number_of_executed_units: *[0-9]*' "$f" | tail -1 | grep -o '[0-9]*$' || true)"
-        [ -n "$n" ] || n="$(grep -a -o '^#[0-9][0-9]*' "$f" | tail -1 | tr -d '#' || true)"
+        # Only the end of a log is read: the layout reader's messages can make logs large.
+        n="$(tail -c 4000000 "$f" | grep -a -o 'stat::number_of_executed_units: *[0-9]*' | tail -1 | grep -o '[0-9]*$' || true)"
+        [ -n "$n" ] || n="$(tail -c 4000000 "$f" | grep -a -o '^#[0-9][0-9]*' | tail -1 | tr -d '#' || true)"
         total=$((total + ${n:-0}))
     done
     echo "inputs run: $total"
