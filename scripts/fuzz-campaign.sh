@@ -6,6 +6,7 @@
 #   bash scripts/fuzz-campaign.sh TARGET [WORKERS] [INPUTS] [WORKDIR]
 #   bash scripts/fuzz-campaign.sh --report WORKDIR
 #   bash scripts/fuzz-campaign.sh --check TARGET WORKDIR
+#   bash scripts/fuzz-campaign.sh --summary TARGET WORKDIR
 #
 # TARGET is fuzz_kvt, fuzz_level, fuzz_txt, fuzz_profile or fuzz_layout. WORKERS processes
 # (default 4) share INPUTS inputs (default 10,000,000). The seed corpus is copied to WORKDIR
@@ -13,8 +14,9 @@
 # keeps its corpus and carries on from it. The report sums the inputs every job ran and names
 # the input that cost the most CPU time, and any crash, leak or hang the jobs left.
 # --check runs every input of WORKDIR's corpus and costliest inputs once through the ASan
-# build and prints the slowest. QM_FUZZ_BUILD names another build folder (default build-fuzz,
-# or build-fuzz-fast with QM_FUZZ_FAST=1).
+# build and prints the slowest; --summary prints that again from the check's log.
+# QM_FUZZ_BUILD names another build folder (default build-fuzz, or build-fuzz-fast with
+# QM_FUZZ_FAST=1).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -66,29 +68,39 @@ if [ "${1:-}" = "--report" ]; then
     exit $?
 fi
 
-if [ "${1:-}" = "--check" ]; then
+# What a check found, from its log: any report, and the slowest inputs.
+summary() {
+    local target="$1" dir="$2" build="$3" out="$2/check.log"
+    echo "inputs checked: $(grep -a -c '^Executed ' "$out")"
+    # A single run can be slowed by the machine; each input over 50 ms (the 200 slowest at
+    # most) runs three more times on its own and counts with its best time.
+    grep -a '^Executed ' "$out" | awk '$4 > 50 {print $4, $2}' | sort -n | tail -200 | while read -r _ f; do
+        best="$("$build/fuzz/$target" "$f" "$f" "$f" 2>&1 | grep -a '^Executed ' | awk '{print $4}' | sort -n | head -1)"
+        echo "${best:-0} $f"
+    done | sort -n | tail -1 | awk '{print "slowest of those over 50 ms on a first run, best of three: " $2 " in " $1 " ms"}'
+    grep -a '^Executed ' "$out" | awk '$4 <= 50' | sort -k4 -n | tail -1 | sed 's/^Executed /slowest of the rest: /'
+    if grep -a -E 'ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|libFuzzer)|runtime error:' "$out"; then
+        return 1
+    fi
+}
+
+if [ "${1:-}" = "--check" ] || [ "${1:-}" = "--summary" ]; then
+    mode="$1"
     target="${2:?target}"
     dir="${3:?work folder}"
     build="${QM_FUZZ_BUILD:-$here/build-fuzz}"
     configure "$build" 0
     ninja -C "$build" "$target"
-    # One input at a time, in groups, so each gets its own time line; any report stops the run.
-    out="$dir/check.log"
-    : > "$out"
-    find "$dir/corpus" "$dir/slow" -type f ! -name 'slowest-*.txt' -print0 2>/dev/null |
-        xargs -0 -n 200 "$build/fuzz/$target" -timeout=10 -rss_limit_mb=3072 >> "$out" 2>&1 || true
-    echo "inputs checked: $(grep -a -c '^Executed ' "$out")"
-    grep -a '^Executed ' "$out" | sort -k4 -n | tail -1 | sed 's/^Executed /slowest: /'
-    if grep -a -E 'ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|libFuzzer)|runtime error:' "$out"; then
-        exit 1
+    if [ "$mode" = "--check" ]; then
+        # One input at a time, in groups, so each gets its own time line.
+        : > "$dir/check.log"
+        find "$dir/corpus" "$dir/slow" -type f ! -name 'slowest-*.txt' -print0 2>/dev/null |
+            xargs -0 -n 200 "$build/fuzz/$target" -timeout=10 -rss_limit_mb=3072 >> "$dir/check.log" 2>&1 || true
     fi
-    exit 0
+    summary "$target" "$dir" "$build"
+    exit $?
 fi
 
-target="${1:?target, e.g. fuzz_kvt}"
-workers="${2:-4}"
-inputs="${3:-10000000}"
-work="${4:-/tmp/qm-fuzz/$target}"
 fast="${QM_FUZZ_FAST:-0}"
 if [ "$fast" = 1 ]; then build="${QM_FUZZ_BUILD:-$here/build-fuzz-fast}"; else build="${QM_FUZZ_BUILD:-$here/build-fuzz}"; fi
 configure "$build" "$fast"
