@@ -312,7 +312,6 @@ std::shared_ptr<TParticle> createStarParticleCash(int x, int y, TParticleList* l
     return p;
 }
 
-namespace {
 std::shared_ptr<TTextParticle> wordParticle(int n, int x, int y, int delay) {
     auto p = std::make_shared<TTextParticle>();
     p->n = n;
@@ -328,7 +327,6 @@ std::shared_ptr<TTextParticle> wordParticle(int n, int x, int y, int delay) {
     p->da = 1.f;
     return p;
 }
-}  // namespace
 
 std::shared_ptr<TParticle> createTextParticle(int n, int x, int y, int delay) {
     if (!draw_particles) return std::make_shared<TTextParticle>();

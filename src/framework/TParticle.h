@@ -130,6 +130,9 @@ std::shared_ptr<TParticle> createLightParticleDirected(int n, int x, int y, int 
                                                        TParticleList* list = nullptr);
 // A star from (x, y) up to the star counter at (400, 10).
 std::shared_ptr<TParticle> createStarParticleCash(int x, int y, TParticleList* list, int delay);
+// A word picture n rising from (x, y) after delay ms, growing in and fading in; not yet in any
+// list. The text particle makers start from it.
+std::shared_ptr<TTextParticle> wordParticle(int n, int x, int y, int delay);
 std::shared_ptr<TParticle> createTextParticle(int n, int x, int y, int delay);
 std::shared_ptr<TTextParticle> createTextParticle2(int n, int x, int y, int delay, float scale);
 std::shared_ptr<TParticle> createSantaParticle(int x, int y, TParticleList* list = nullptr);

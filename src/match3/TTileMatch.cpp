@@ -28,20 +28,9 @@ TDim createDim(float x, float y, float w, float h) {
 }
 
 std::shared_ptr<TParticle> createTextParticle3(int n, int x, int y, int delay) {
-    auto p = std::make_shared<TTextParticle>();
-    p->n = n;
-    p->x = static_cast<float>(x);
-    p->y = static_cast<float>(y);
-    p->startTime = now() + delay;
-    p->ax = 0.f;
-    p->ay = -0.1f;
-    p->s = 1.f;
-    p->ds = 3.f;
-    p->sSpeed = 0.003f;
+    auto p = wordParticle(n, x, y, delay);
     p->sc = 0.7f;
     p->perSpeed = 0.02f;
-    p->a = 0.f;
-    p->da = 1.f;
     p->aSpeed = 0.03f;
     p->opoznienieFadeInAndOut = 3000;
     if (draw_particles == 0) return p;
