@@ -54,6 +54,26 @@ long long integerReading(const UString& s) {
 
 UString decimal(long long v) { return plat::intToText(v); }
 
+// A number text of the form -?d{1,7}(.0*)? (what the writer's own formatting gives for whole
+// numbers) is the whole number it starts with; the general judgement below would reach the same.
+constexpr long long kNotWhole = std::numeric_limits<long long>::min();
+long long plainWhole(const UString& s) {
+    std::size_t i = 0;
+    const bool neg = !s.empty() && s[0] == U'-';
+    if (neg) ++i;
+    long long v = 0;
+    const std::size_t first = i;
+    while (i < s.size() && s[i] >= U'0' && s[i] <= U'9' && i - first < 8) v = v * 10 + (s[i++] - U'0');
+    const std::size_t digits = i - first;
+    if (digits == 0 || digits > 7) return kNotWhole;
+    if (i < s.size()) {
+        if (s[i] != U'.') return kNotWhole;
+        for (++i; i < s.size(); ++i)
+            if (s[i] != U'0') return kNotWhole;
+    }
+    return neg ? -v : v;
+}
+
 std::vector<UString> packPieces(std::vector<UString>& closed) {
     std::vector<UString> out;
     out.reserve(closed.size());
@@ -75,10 +95,29 @@ std::vector<UString> split(const UString& text, const UString& sep, const UStrin
         if (!text.empty()) closed.push_back(text);
         return closed;
     }
+    const std::size_t n = text.size();
+    if (open.empty() && close.empty()) {
+        // Without brackets nothing is dropped from a piece: cut whole substrings (every key
+        // path and value list takes this way).
+        std::size_t start = 0, i = 0;
+        bool quoted = false;
+        while (i < n) {
+            if (!quoted && n - i >= sep.size() && text[i] == sep[0] &&
+                (sep.size() == 1 || text.compare(i, sep.size(), sep) == 0)) {
+                closed.push_back(text.substr(start, i - start));
+                i += sep.size();
+                start = i;
+                continue;
+            }
+            if (quoteAware && text[i] == U'"') quoted = !quoted;
+            ++i;
+        }
+        if (start < n) closed.push_back(text.substr(start));
+        return packPieces(closed);
+    }
     UString piece;
     bool bracket = false;
     bool quoted = false;
-    const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
         if (n - i < sep.size()) {
@@ -185,6 +224,8 @@ UString TKVTEntry::toTxt() const {
             out += U"\"" + writable(v) + U"\"";
         } else if (v.empty()) {
             out += U"0";
+        } else if (const long long whole = plainWhole(v); whole != kNotWhole) {
+            out += decimal(whole);
         } else {
             // Judged on the text as it would be written, so the choice holds on the next read.
             const UString w = writable(v, true);

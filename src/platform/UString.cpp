@@ -248,6 +248,14 @@ float textToFloat(const UString& s) {
         num += static_cast<char>(s[i++]);
         ++intDigits;
     }
+    // Short whole numbers (every board cell of a level file) are exact in a float: no need for
+    // the C library. Signs are kept, so "-0" still reads as negative zero.
+    if (intDigits > 0 && intDigits <= 7 && !(i < n && (s[i] == U'.' || s[i] == U'e' || s[i] == U'E'))) {
+        long v = 0;
+        for (std::size_t k = num[0] == '-' || num[0] == '+' ? 1 : 0; k < num.size(); ++k) v = v * 10 + (num[k] - '0');
+        const float f = static_cast<float>(v);
+        return num[0] == '-' ? -f : f;
+    }
     if (i < n && s[i] == U'.') {
         std::size_t j = i + 1;
         std::string frac;
@@ -299,7 +307,20 @@ UString formatC(const char* fmt, double v) {
 }
 }  // namespace
 
-UString formatG9(double v) { return formatC("%#.9g", v); }
+UString formatG9(double v) {
+    // Whole numbers below ten million (board cells, counts) are written directly: the digits,
+    // a point and zeros up to nine significant digits, exactly as "%#.9g" prints them.
+    const double a = std::fabs(v);
+    if (a < 1e7 && a == std::floor(a)) {
+        std::string out = std::signbit(v) ? "-" : "";
+        const std::string digits = std::to_string(static_cast<long>(a));
+        out += digits;
+        out += '.';
+        out.append(9 - digits.size(), '0');
+        return fromLatin1(out);
+    }
+    return formatC("%#.9g", v);
+}
 
 UString formatFixed6(double v) { return formatC("%f", v); }
 

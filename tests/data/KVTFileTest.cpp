@@ -283,6 +283,28 @@ struct SplitCase {
     std::vector<std::u32string> out;
 };
 
+// Number texts as the writer prints them: whole numbers bare (the writer's own "%#.9g" texts and
+// other spellings alike), anything else as written.
+TEST(KVTWrite, NumberTextsWrittenAsTheyRead) {
+    const struct {
+        const char32_t* text;
+        const char* line;
+    } cases[] = {
+        {U"-0.000", "k = 0"},      {U"0012", "k = 12"},          {U"12345678.0", "k = 12345678"},
+        {U"1234567.000001", "k = 1234567"}, {U"5.00000000", "k = 5"}, {U"7.10", "k = 7.10"},
+        {U"99999999", "k = 99999999"}, {U"-9999999.0", "k = -9999999"}, {U"+5", "k = 5"},
+        {U" 5", "k = 5"},          {U"5.", "k = 5"},             {U"-", "k = 0"},
+        {U"1e3", "k = 1e3"},       {U"0.00000000", "k = 0"},     {U"-0", "k = 0"},
+    };
+    for (const auto& c : cases) {
+        TKVTEntry e;
+        e._type = _KVT_number;
+        e._id = U"k";
+        e._value = {c.text};
+        EXPECT_EQ(plat::toUtf8(e.toTxt()), c.line) << plat::toUtf8(c.text);
+    }
+}
+
 TEST(KVTSplit, Table) {
     const SplitCase cases[] = {
         {U"a,,b", U",", U"", U"", false, {U"a", U"b", U""}},
@@ -297,6 +319,11 @@ TEST(KVTSplit, Table) {
         {U",", U",", U"", U"", false, {U""}},
         {U"abc", U"", U"", U"", false, {U"abc"}},
         {U"a,", U",", U"", U"", false, {U"a"}},
+        {U"a::", U"::", U"", U"", false, {U"a"}},
+        {U"a:", U"::", U"", U"", false, {U"a:"}},
+        {U"::a", U"::", U"", U"", false, {U"a", U""}},
+        {U"\"a,\"", U",", U"", U"", true, {U"\"a,\""}},
+        {U"1, 2,3", U",", U"", U"", true, {U"1", U" 2", U"3"}},
     };
     for (const auto& c : cases) {
         auto got = c.quoted ? rozbijTekstQ(c.text, c.sep, c.open, c.close)

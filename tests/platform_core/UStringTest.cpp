@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/UString.h"
 
@@ -94,4 +98,29 @@ TEST(UString, NumberFormats) {
     EXPECT_EQ(formatG9(1e20), U"1.00000000e+20");
     EXPECT_EQ(formatFixed6(458.0), U"458.000000");
     EXPECT_EQ(intToText(-9007199254740993LL), U"-9007199254740993");
+}
+
+// Whole numbers take a direct way through both conversions; it must agree with the C library
+// to the bit and to the byte, signs of zero and the edges of the direct way included.
+TEST(UString, WholeNumbersConvertExactlyAsTheCLibraryDoes) {
+    std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 9.0, 10.0, 9999999.0, -9999999.0, 10000000.0,
+                                  -10000000.0, 12345678.0, 0.5, -0.5, 1e7 - 0.5, 16777216.0};
+    for (int v = -2000; v <= 2000; ++v) values.push_back(v);
+    for (double v = 1; v < 1e7; v = v * 3 + 1) values.push_back(v), values.push_back(-v);
+    for (double v : values) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%#.9g", v);
+        EXPECT_EQ(toUtf8(formatG9(v)), std::string(buf)) << v;
+    }
+    const char* texts[] = {"0", "-0", "+0", "7", "-7", "+7", "  42", "\t-42x", "9999999", "-9999999",
+                           "10000000", "16777217", "0000001", "00000001", "12abc", "12.", "12.5", "12e1",
+                           "12E", "-", "+", "1234567,5"};
+    for (const char* t : texts) {
+        // The reference: the longest decimal prefix, read by strtof.
+        std::string prefix(t);
+        const float want = std::strtof(prefix.c_str(), nullptr);
+        const float got = textToFloat(fromUtf8(t));
+        EXPECT_EQ(std::signbit(got), std::signbit(want)) << t;
+        EXPECT_EQ(got, want) << t;
+    }
 }
