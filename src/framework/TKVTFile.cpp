@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "platform/Files.h"
 #include "platform/System.h"
@@ -75,6 +76,8 @@ long long plainWhole(const UString& s) {
 }
 
 std::vector<UString> packPieces(std::vector<UString>& closed) {
+    if (std::none_of(closed.begin(), closed.end(), [](const UString& p) { return p.empty(); }))
+        return std::move(closed);
     std::vector<UString> out;
     out.reserve(closed.size());
     std::size_t empties = 0;
@@ -99,6 +102,7 @@ std::vector<UString> split(const UString& text, const UString& sep, const UStrin
     if (open.empty() && close.empty()) {
         // Without brackets nothing is dropped from a piece: cut whole substrings (every key
         // path and value list takes this way).
+        closed.reserve(std::count(text.begin(), text.end(), sep[0]) + 1);
         std::size_t start = 0, i = 0;
         bool quoted = false;
         while (i < n) {
@@ -173,11 +177,31 @@ char32_t upperChar(char32_t c) {
 }
 
 // name (any case) against an already upper-cased key, without building a copy.
-bool matchesUpper(const UString& name, const UString& upperKey) {
+bool matchesUpper(const UString& name, std::u32string_view upperKey) {
     if (name.size() != upperKey.size()) return false;
     for (std::size_t i = 0; i < name.size(); ++i)
         if (upperChar(name[i]) != upperKey[i]) return false;
     return true;
+}
+
+// The first of list whose _id is name in any case. A short name is upper-cased on the stack:
+// lookups run once per board row and per path piece, and most names are short.
+template <class List>
+auto findNamed(const List& list, const UString& name) -> decltype(list.front().get()) {
+    char32_t small[32];
+    UString large;
+    std::u32string_view key;
+    if (name.size() <= sizeof small / sizeof small[0]) {
+        for (std::size_t i = 0; i < name.size(); ++i) small[i] = upperChar(name[i]);
+        key = std::u32string_view(small, name.size());
+    } else {
+        large = name;
+        for (char32_t& c : large) c = upperChar(c);
+        key = large;
+    }
+    for (const auto& item : list)
+        if (matchesUpper(item->_id, key)) return item.get();
+    return nullptr;
 }
 
 }  // namespace
@@ -240,10 +264,10 @@ UString TKVTEntry::toTxt() const {
     return out;
 }
 
-void TKVTEntry::setValue(const UString& text, int n) {
+void TKVTEntry::setValue(UString text, int n) {
     if (n < 0 || n > KVT_MAX_VALUE_INDEX) return;
     if (static_cast<std::size_t>(n) >= _value.size()) _value.resize(static_cast<std::size_t>(n) + 1);
-    _value[static_cast<std::size_t>(n)] = text;
+    _value[static_cast<std::size_t>(n)] = std::move(text);
 }
 
 std::vector<UString> TKVTEntry::createArray(int count) const {
@@ -271,19 +295,9 @@ void TKVTGroup::showGroup(const UString& indent) const {
     plat::print(indent + U"}");
 }
 
-TKVTGroup* TKVTGroup::getGroup(const UString& name) const {
-    const UString key = kvtUpper(name);
-    for (const auto& g : _listaGrup)
-        if (matchesUpper(g->_id, key)) return g.get();
-    return nullptr;
-}
+TKVTGroup* TKVTGroup::getGroup(const UString& name) const { return findNamed(_listaGrup, name); }
 
-TKVTEntry* TKVTGroup::getEntry(const UString& name) const {
-    const UString key = kvtUpper(name);
-    for (const auto& e : _listaWpisow)
-        if (matchesUpper(e->_id, key)) return e.get();
-    return nullptr;
-}
+TKVTEntry* TKVTGroup::getEntry(const UString& name) const { return findNamed(_listaWpisow, name); }
 
 void TKVTGroup::setStringEntry(const UString& key, const UString& value, int n) {
     if (TKVTEntry* e = getEntry(key)) {
@@ -557,6 +571,7 @@ void TKVTFile::setFloats(const UString& path, const std::vector<float>& values) 
     TKVTEntry* e = findEntry(path);
     if (!e) return;
     const std::size_t n = std::min<std::size_t>(values.size(), static_cast<std::size_t>(KVT_MAX_VALUE_INDEX) + 1);
+    e->_value.reserve(n);
     for (std::size_t i = 1; i < n; ++i) e->setValue(plat::formatG9(values[i]), static_cast<int>(i));
 }
 

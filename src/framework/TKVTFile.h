@@ -50,7 +50,7 @@ public:
     // The entry line without line feed, as the writer prints it.
     virtual UString toTxt() const;
     // Stores text at index n, growing the array with empty values when n is past the end.
-    virtual void setValue(const UString& text, int n);
+    virtual void setValue(UString text, int n);
     virtual std::vector<UString> createArray(int count) const;
 };
 

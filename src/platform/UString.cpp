@@ -155,10 +155,8 @@ UString fromUtf8(std::string_view s) {
 }
 
 UString fromLatin1(std::string_view s) {
-    UString out;
-    out.resize(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) out[i] = static_cast<unsigned char>(s[i]);
-    return out;
+    const auto* b = reinterpret_cast<const unsigned char*>(s.data());
+    return UString(b, b + s.size());
 }
 
 std::string toLatin1(const UString& s) {
@@ -292,7 +290,25 @@ int truncToInt(double v) {
     return static_cast<int>(v);
 }
 
-UString intToText(long long v) { return fromLatin1(std::to_string(v)); }
+namespace {
+// The decimal digits of v, written backwards from end; returns where they start.
+char32_t* digitsBefore(char32_t* end, unsigned long long v) {
+    do {
+        *--end = static_cast<char32_t>(U'0' + v % 10);
+        v /= 10;
+    } while (v);
+    return end;
+}
+}  // namespace
+
+UString intToText(long long v) {
+    char32_t buf[24];
+    char32_t* end = buf + 24;
+    const unsigned long long mag = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    char32_t* b = digitsBefore(end, mag);
+    if (v < 0) *--b = U'-';
+    return UString(b, end);
+}
 
 namespace {
 UString formatC(const char* fmt, double v) {
@@ -312,12 +328,14 @@ UString formatG9(double v) {
     // a point and zeros up to nine significant digits, exactly as "%#.9g" prints them.
     const double a = std::fabs(v);
     if (a < 1e7 && a == std::floor(a)) {
-        std::string out = std::signbit(v) ? "-" : "";
-        const std::string digits = std::to_string(static_cast<long>(a));
-        out += digits;
-        out += '.';
-        out.append(9 - digits.size(), '0');
-        return fromLatin1(out);
+        char32_t buf[18];  // a sign and seven digits before buf[8], the point, up to eight zeros
+        char32_t* b = digitsBefore(buf + 8, static_cast<unsigned long long>(a));
+        const std::size_t digits = static_cast<std::size_t>(buf + 8 - b);
+        if (std::signbit(v)) *--b = U'-';
+        buf[8] = U'.';
+        char32_t* end = buf + 9;
+        for (std::size_t i = digits; i < 9; ++i) *end++ = U'0';
+        return UString(b, end);
     }
     return formatC("%#.9g", v);
 }

@@ -123,4 +123,7 @@ TEST(UString, WholeNumbersConvertExactlyAsTheCLibraryDoes) {
         EXPECT_EQ(std::signbit(got), std::signbit(want)) << t;
         EXPECT_EQ(got, want) << t;
     }
+    for (long long v : {0LL, 7LL, -7LL, 10LL, -10LL, 2147483647LL, -2147483648LL,
+                        std::numeric_limits<long long>::max(), std::numeric_limits<long long>::min()})
+        EXPECT_EQ(toUtf8(intToText(v)), std::to_string(v)) << v;
 }
