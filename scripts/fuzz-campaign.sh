@@ -101,6 +101,10 @@ if [ "${1:-}" = "--check" ] || [ "${1:-}" = "--summary" ]; then
     exit $?
 fi
 
+target="${1:?target, e.g. fuzz_kvt}"
+workers="${2:-4}"
+inputs="${3:-10000000}"
+work="${4:-/tmp/qm-fuzz/$target}"
 fast="${QM_FUZZ_FAST:-0}"
 if [ "$fast" = 1 ]; then build="${QM_FUZZ_BUILD:-$here/build-fuzz-fast}"; else build="${QM_FUZZ_BUILD:-$here/build-fuzz}"; fi
 configure "$build" "$fast"
