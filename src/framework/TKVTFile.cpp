@@ -519,7 +519,9 @@ UString TKVTFile::getString(const UString& path, int n) {
     return kvtValueText(lookUp(path, 0, U"' in file : '"), n);
 }
 
-float TKVTFile::getFloat(const UString& path, int n, int dump) { return kvtValueFloat(findEntry(path, dump), n); }
+float TKVTFile::getFloat(const UString& path, int n, int dump) {
+    return kvtValueFloat(findEntry(path, dump), n);
+}
 
 int TKVTFile::getInt(const UString& path, int n) { return plat::truncToInt(getFloat(path, n)); }
 
@@ -570,7 +572,8 @@ void TKVTFile::setFloats(const UString& path, const std::vector<float>& values) 
     setFloat(path, values[0], 0);
     TKVTEntry* e = findEntry(path);
     if (!e) return;
-    const std::size_t n = std::min<std::size_t>(values.size(), static_cast<std::size_t>(KVT_MAX_VALUE_INDEX) + 1);
+    const std::size_t n =
+        std::min<std::size_t>(values.size(), static_cast<std::size_t>(KVT_MAX_VALUE_INDEX) + 1);
     e->_value.reserve(n);
     for (std::size_t i = 1; i < n; ++i) e->setValue(plat::formatG9(values[i]), static_cast<int>(i));
 }

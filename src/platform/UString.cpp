@@ -1,13 +1,14 @@
 // The game's string helpers: UTF-8/Latin-1 conversion, case, trimming and the number<->text rules.
 #include "platform/UString.h"
 
+#include <locale.h>
+
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cwctype>
 #include <limits>
-#include <locale.h>
 
 namespace plat {
 
@@ -250,7 +251,8 @@ float textToFloat(const UString& s) {
     // the C library. Signs are kept, so "-0" still reads as negative zero.
     if (intDigits > 0 && intDigits <= 7 && !(i < n && (s[i] == U'.' || s[i] == U'e' || s[i] == U'E'))) {
         long v = 0;
-        for (std::size_t k = num[0] == '-' || num[0] == '+' ? 1 : 0; k < num.size(); ++k) v = v * 10 + (num[k] - '0');
+        for (std::size_t k = num[0] == '-' || num[0] == '+' ? 1 : 0; k < num.size(); ++k)
+            v = v * 10 + (num[k] - '0');
         const float f = static_cast<float>(v);
         return num[0] == '-' ? -f : f;
     }
@@ -304,7 +306,8 @@ char32_t* digitsBefore(char32_t* end, unsigned long long v) {
 UString intToText(long long v) {
     char32_t buf[24];
     char32_t* end = buf + 24;
-    const unsigned long long mag = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    const unsigned long long mag =
+        v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
     char32_t* b = digitsBefore(end, mag);
     if (v < 0) *--b = U'-';
     return UString(b, end);

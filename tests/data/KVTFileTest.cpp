@@ -83,7 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"extra equals ignored", U"G {\nk = 1 = 2\n}\n", U"G::k", 0, U" 1 ", 1},
         ReadCase{"CRLF line ends", U"G {\r\nk = 3\r\n}\r\n", U"G::k", 0, U" 3", 3},
         ReadCase{"latin-1 name case-blind", U"\u00e9t\u00e9 {\nk = 1\n}\n", U"\u00c9T\u00c9::k", 0, U" 1", 1},
-        ReadCase{"huge number", U"G {\nk = 1e30\n}\n", U"G::k", 0, U" 1e30", 1e30f}),
+        ReadCase{"huge number", U"G {\nk = 1e30\n}\n", U"G::k", 0, U" 1e30", 1e30f},
+        ReadCase{"long names case-blind",
+                 U"LongGroupNameWellPastThirtyTwoLetters {\nlongKeyNameWellPastThirtyTwoLetters = 8\n}\n",
+                 U"longgroupnamewellpastthirtytwoletters::LONGKEYNAMEWELLPASTTHIRTYTWOLETTERS", 0, U" 8", 8}),
     [](const ::testing::TestParamInfo<ReadCase>& i) {
         std::string s;
         for (const char* p = i.param.name; *p; ++p)
@@ -290,11 +293,21 @@ TEST(KVTWrite, NumberTextsWrittenAsTheyRead) {
         const char32_t* text;
         const char* line;
     } cases[] = {
-        {U"-0.000", "k = 0"},      {U"0012", "k = 12"},          {U"12345678.0", "k = 12345678"},
-        {U"1234567.000001", "k = 1234567"}, {U"5.00000000", "k = 5"}, {U"7.10", "k = 7.10"},
-        {U"99999999", "k = 99999999"}, {U"-9999999.0", "k = -9999999"}, {U"+5", "k = 5"},
-        {U" 5", "k = 5"},          {U"5.", "k = 5"},             {U"-", "k = 0"},
-        {U"1e3", "k = 1e3"},       {U"0.00000000", "k = 0"},     {U"-0", "k = 0"},
+        {U"-0.000", "k = 0"},
+        {U"0012", "k = 12"},
+        {U"12345678.0", "k = 12345678"},
+        {U"1234567.000001", "k = 1234567"},
+        {U"5.00000000", "k = 5"},
+        {U"7.10", "k = 7.10"},
+        {U"99999999", "k = 99999999"},
+        {U"-9999999.0", "k = -9999999"},
+        {U"+5", "k = 5"},
+        {U" 5", "k = 5"},
+        {U"5.", "k = 5"},
+        {U"-", "k = 0"},
+        {U"1e3", "k = 1e3"},
+        {U"0.00000000", "k = 0"},
+        {U"-0", "k = 0"},
     };
     for (const auto& c : cases) {
         TKVTEntry e;

@@ -16,10 +16,14 @@ TEST(UString, Utf8RoundTripAndInvalidBytes) {
     const UString s = U"Zażółć \u00e9\u20ac\U0001F384";
     EXPECT_EQ(fromUtf8(toUtf8(s)), s);
     // Stray continuation, truncated sequence, overlong "/", encoded surrogate, > U+10FFFF.
-    EXPECT_EQ(fromUtf8("a\x80" "b"), U"a\uFFFDb");
+    EXPECT_EQ(fromUtf8("a\x80"
+                       "b"),
+              U"a\uFFFDb");
     EXPECT_EQ(fromUtf8("\xE2\x82"), U"\uFFFD\uFFFD");
     EXPECT_EQ(fromUtf8("\xC0\xAF"), U"\uFFFD\uFFFD");
-    EXPECT_EQ(fromUtf8("\xED\xA0\x80" "x"), U"\uFFFD\uFFFD\uFFFDx");
+    EXPECT_EQ(fromUtf8("\xED\xA0\x80"
+                       "x"),
+              U"\uFFFD\uFFFD\uFFFDx");
     EXPECT_EQ(fromUtf8("\xF4\x90\x80\x80"), U"\uFFFD\uFFFD\uFFFD\uFFFD");
     // A lone surrogate in a game string cannot be written as UTF-8.
     EXPECT_EQ(toUtf8(UString(1, char32_t(0xD800))), "\xEF\xBF\xBD");
@@ -52,14 +56,24 @@ TEST(UString, TextToInt) {
         const char32_t* text;
         int value;
     } cases[] = {
-        {U"42", 42},        {U"  -17abc", -17},  {U"+5", 5},          {U"", 0},
-        {U"abc", 0},        {U"$ff", 255},       {U"$7FffFFff", 2147483647},
-        {U"-$10", -16},     {U"%1011", 11},      {U"%102", 2},        {U"$", 0},
-        {U"3.9", 3},        {U"99999999999", std::numeric_limits<int>::max()},
+        {U"42", 42},
+        {U"  -17abc", -17},
+        {U"+5", 5},
+        {U"", 0},
+        {U"abc", 0},
+        {U"$ff", 255},
+        {U"$7FffFFff", 2147483647},
+        {U"-$10", -16},
+        {U"%1011", 11},
+        {U"%102", 2},
+        {U"$", 0},
+        {U"3.9", 3},
+        {U"99999999999", std::numeric_limits<int>::max()},
         {U"-99999999999999999999", std::numeric_limits<int>::min()},
         {U"-2147483648", std::numeric_limits<int>::min()},
         {U"$FFFFFFFFFF", std::numeric_limits<int>::max()},
-        {U"\t\n 7", 7},     {U"- 5", 0},
+        {U"\t\n 7", 7},
+        {U"- 5", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(textToInt(c.text), c.value) << toUtf8(c.text);
 }
@@ -69,11 +83,10 @@ TEST(UString, TextToFloatTakesLongestDecimalPrefix) {
         const char32_t* text;
         float value;
     } cases[] = {
-        {U"2.5", 2.5f},     {U"  -4x", -4.f},   {U".5", 0.5f},     {U"5.", 5.f},
-        {U"1e3", 1000.f},   {U"1e", 1.f},       {U"1e+", 1.f},     {U"2E-1z", 0.2f},
-        {U"0x10", 0.f},     {U"inf", 0.f},      {U"nan", 0.f},     {U"", 0.f},
-        {U".", 0.f},        {U"-", 0.f},        {U"458.000000", 458.f},
-        {U"3\u00e9", 3.f},  {U"+1", 1.f},       {U"1,5", 1.f},
+        {U"2.5", 2.5f},    {U"  -4x", -4.f}, {U".5", 0.5f},    {U"5.", 5.f},   {U"1e3", 1000.f},
+        {U"1e", 1.f},      {U"1e+", 1.f},    {U"2E-1z", 0.2f}, {U"0x10", 0.f}, {U"inf", 0.f},
+        {U"nan", 0.f},     {U"", 0.f},       {U".", 0.f},      {U"-", 0.f},    {U"458.000000", 458.f},
+        {U"3\u00e9", 3.f}, {U"+1", 1.f},     {U"1,5", 1.f},
     };
     for (const auto& c : cases) EXPECT_EQ(textToFloat(c.text), c.value) << toUtf8(c.text);
     EXPECT_TRUE(std::isinf(textToFloat(U"1e999")));
@@ -103,8 +116,9 @@ TEST(UString, NumberFormats) {
 // Whole numbers take a direct way through both conversions; it must agree with the C library
 // to the bit and to the byte, signs of zero and the edges of the direct way included.
 TEST(UString, WholeNumbersConvertExactlyAsTheCLibraryDoes) {
-    std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 9.0, 10.0, 9999999.0, -9999999.0, 10000000.0,
-                                  -10000000.0, 12345678.0, 0.5, -0.5, 1e7 - 0.5, 16777216.0};
+    std::vector<double> values = {0.0,        -0.0,      1.0,        -1.0,       9.0,
+                                  10.0,       9999999.0, -9999999.0, 10000000.0, -10000000.0,
+                                  12345678.0, 0.5,       -0.5,       1e7 - 0.5,  16777216.0};
     for (int v = -2000; v <= 2000; ++v) values.push_back(v);
     for (double v = 1; v < 1e7; v = v * 3 + 1) values.push_back(v), values.push_back(-v);
     for (double v : values) {
@@ -112,9 +126,10 @@ TEST(UString, WholeNumbersConvertExactlyAsTheCLibraryDoes) {
         std::snprintf(buf, sizeof buf, "%#.9g", v);
         EXPECT_EQ(toUtf8(formatG9(v)), std::string(buf)) << v;
     }
-    const char* texts[] = {"0", "-0", "+0", "7", "-7", "+7", "  42", "\t-42x", "9999999", "-9999999",
-                           "10000000", "16777217", "0000001", "00000001", "12abc", "12.", "12.5", "12e1",
-                           "12E", "-", "+", "1234567,5"};
+    const char* texts[] = {"0",       "-0",       "+0",      "7",        "-7",       "+7",
+                           "  42",    "\t-42x",   "9999999", "-9999999", "10000000", "16777217",
+                           "0000001", "00000001", "12abc",   "12.",      "12.5",     "12e1",
+                           "12E",     "-",        "+",       "1234567,5"};
     for (const char* t : texts) {
         // The reference: the longest decimal prefix, read by strtof.
         std::string prefix(t);
