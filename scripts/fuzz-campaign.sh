@@ -75,7 +75,7 @@ summary() {
     # A single run can be slowed by the machine; each input over 50 ms (the 200 slowest at
     # most) runs three more times on its own and counts with its best time.
     grep -a '^Executed ' "$out" | awk '$4 > 50 {print $4, $2}' | sort -n | tail -200 | while read -r _ f; do
-        best="$("$build/fuzz/$target" "$f" "$f" "$f" 2>&1 | grep -a '^Executed ' | awk '{print $4}' | sort -n | head -1)"
+        best="$("$build/fuzz/$target" "$f" "$f" "$f" < /dev/null 2>&1 | grep -a '^Executed ' | awk '{print $4}' | sort -n | head -1)"
         echo "${best:-0} $f"
     done | sort -n | tail -1 | awk '{print "slowest of those over 50 ms on a first run, best of three: " $2 " in " $1 " ms"}'
     grep -a '^Executed ' "$out" | awk '$4 <= 50' | sort -k4 -n | tail -1 | sed 's/^Executed /slowest of the rest: /'

@@ -195,8 +195,7 @@ auto findNamed(const List& list, const UString& name) -> decltype(list.front().g
         for (std::size_t i = 0; i < name.size(); ++i) small[i] = upperChar(name[i]);
         key = std::u32string_view(small, name.size());
     } else {
-        large = name;
-        for (char32_t& c : large) c = upperChar(c);
+        large = kvtUpper(name);
         key = large;
     }
     for (const auto& item : list)
