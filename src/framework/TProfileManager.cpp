@@ -129,3 +129,6 @@ bool TProfileManager::createFirstProfile(const UString& name) {
     save();
     return true;
 }
+
+// The manager screen (to be filled in: the list of players and its buttons).
+UString TProfileManager::mainLoop() { return U""; }

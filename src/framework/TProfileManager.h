@@ -45,6 +45,10 @@ public:
     // The part of createNewProfile after the dialog: a name of "//" creates nothing.
     virtual bool createFirstProfile(const UString& name);
 
+    // --- the manager screen over the main menu ---
+    // Runs the dialog until it has faded out; returns "".
+    virtual UString mainLoop();
+
     // The entries of a loaded profiles.dat as (name, id) pairs, the id always computed from the
     // name; entries without a usable name are skipped with a line on standard output.
     static std::vector<std::pair<UString, UString>> _readProfileList(TKVTFile& f);
