@@ -2,6 +2,7 @@
 #include "app/Startup.h"
 
 #include "app/Control.h"
+#include "app/LoadingSteps.h"
 #include "framework/Folders.h"
 #include "framework/Letterbox.h"
 #include "framework/TDeltaTime.h"
@@ -15,6 +16,9 @@
 #include "framework/TProfileManager.h"
 #include "framework/TSnow.h"
 #include "framework/TZBuffer.h"
+#include "frontend/TCredits.h"
+#include "frontend/TMainMenu.h"
+#include "frontend/TPickMode.h"
 #include "gui/TGui.h"
 #include "gui/TTheme.h"
 #include "match3/TFlyingTile.h"
@@ -29,6 +33,7 @@
 #include "platform/Files.h"
 #include "platform/Rng.h"
 #include "platform/System.h"
+#include "tree/TTreeScreen.h"
 
 plat::PictureRef pixel;
 int isLauncherAvailable = 0;
@@ -55,15 +60,22 @@ void createGlobals() {
     WENO_RELOAD = 1;
     // 4. Screens and managers, in their fixed order.
     mainGame = std::make_unique<TMainGame>();
+    treeScreen = std::make_unique<TTreeScreen>();
+    mainMenu = std::make_unique<TMainMenu>();
     loseScreen = std::make_unique<TLoseScreen>();
     winScreen = std::make_unique<TWinScreen>();
     inGameMenu = std::make_unique<TInGameMenu>();
+    // myPopUp and enterText come here, once those dialogs exist.
+    pickMode = std::make_unique<TPickMode>();
+    // deleteProfile comes here, once that dialog exists.
     levelManager = std::make_unique<TLevelManager>();
     profileManager = std::make_unique<TProfileManager>();
     globalSnd = std::make_unique<TGlobalSnd>();
     options = std::make_unique<TOptions>();
     loading = std::make_unique<TLoadingScreen>();
+    loading->parts = loadingParts();
     zBuffer = std::make_unique<TZBuffer>();
+    credits = std::make_unique<TCredits>();
     mouse = std::make_unique<TMouse>();
     // 5. The probe picture of the pixel-exact hit tests (no message when missing).
     pixel = plat::loadPicture(bDir + U"gfx/pixel.png");
@@ -87,10 +99,17 @@ void createGlobals() {
     _START_DESCTOP_HEIGHT = plat::desktopHeight();
 }
 
-void init() {
+void systemSetup() {
     plat::seedRnd(static_cast<std::uint64_t>(plat::millisecs()));
     GetDataFolders();
     TProfileManager::setPaths();
+}
+
+void initInterpreter() {}
+
+void init() {
+    systemSetup();
+    // The more-games launcher is checked and shown here, once it exists.
     options->loadOptions();
     options->openScreen();
     loading->PART1();
@@ -102,14 +121,7 @@ void init() {
     loading->PART7();
 }
 
-void saveProfilesAndSettings() {
-    // Without a home folder nothing is written.
-    if (userDataWritable()) {
-        if (profileManager) profileManager->save();
-        if (options) options->saveOptions();
-    }
-    plat::showPointer();
-}
+void ende() { saveAndEnd(); }
 
 void mainProgram() {
     if (g_started) return;  // a second entry does nothing
@@ -117,7 +129,7 @@ void mainProgram() {
     createGlobals();
     init();
     plat::print(myDocsFolder);
-    Control::_Where = U"MAIN-MENU";
+    Control::start();
     Control::mainLoop();
     saveProfilesAndSettings();
     plat::endProgram(0);

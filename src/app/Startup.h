@@ -13,5 +13,9 @@ void createGlobals();
 void init();
 // The whole program: globals, init, the place loop, and the save at the end.
 void mainProgram();
-// The save-and-end sequence's first half (profiles, settings, pointer), shared by every exit.
-void saveProfilesAndSettings();
+// init's first three steps on their own: the generator's seed, the user folders, the profile paths.
+void systemSetup();
+// Nothing to prepare: the game has no script interpreter.
+void initInterpreter();
+// The save-and-end sequence: profiles, settings, the mouse pointer, the end of the program.
+[[noreturn]] void ende();

@@ -39,11 +39,18 @@ public:
     virtual void update() {}
     virtual plat::Pixmap _getMyScreen();
     virtual void STANDARD_DATA();
+
+    // Keeps the screen's own animations going while a dialog runs over it (the dialog draws
+    // it with draw); base: nothing moves.
+    virtual void _updateFromOtherScreen() {}
 };
 
 
 // The per-frame system update: timer and delta, system poll, mouse, sound, the quit keys (left
 // Alt+F4, left Command+Q, the system's quit request) and the screen-mode key (left Command+F).
 void _updateSystem();
+// The save-and-end sequence's first half, shared by every exit: the profiles and the settings
+// (only where the user folder can be written), then the system mouse pointer.
+void saveProfilesAndSettings();
 // Saves the profiles and the settings, shows the mouse pointer and ends the program.
 [[noreturn]] void saveAndEnd();

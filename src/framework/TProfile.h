@@ -56,6 +56,8 @@ struct TProfileLinks {
     std::function<std::vector<std::pair<int, int>>()> hintFlags;
     // Sets the done flag of the first hint with this id (none: nothing).
     std::function<void(int id, int done)> setHintFlag;
+    // Clears the done flag of every hint in the list (a new quest shows them all again).
+    std::function<void()> clearHintFlags;
     // True when the catalogue list of this type word holds an item with this id.
     std::function<bool(const UString& typ, int id)> ornamentExists;
 };
