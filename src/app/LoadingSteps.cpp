@@ -21,6 +21,7 @@
 #include "match3/TMainGame.h"
 #include "match3/TTileData.h"
 #include "match3/TWinScreen.h"
+#include "tree/TSanta.h"
 #include "tree/TTreeScreen.h"
 
 namespace {
@@ -58,7 +59,8 @@ void part2() {
     setUp(inGameMenu);
     // myPopUp's set-up goes here, once that dialog exists.
     loadMusic(2);
-    // enterText's set-up and Santa's picture (loadSanta) go here, once they exist.
+    // enterText's set-up goes here, once that dialog exists.
+    loadSanta();
 }
 
 void part3() {

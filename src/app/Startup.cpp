@@ -33,9 +33,9 @@
 #include "platform/Files.h"
 #include "platform/Rng.h"
 #include "platform/System.h"
+#include "tree/TElementChoinki.h"
 #include "tree/TTreeScreen.h"
 
-plat::PictureRef pixel;
 int isLauncherAvailable = 0;
 
 namespace {
@@ -82,6 +82,12 @@ void createGlobals() {
     // 6. Game data registries, title, folder name, effect and flight lists.
     tilesData = std::make_unique<plat::ObjList<TTileData>>();
     tilesBacks = std::make_unique<plat::ObjList<TTileBack>>();
+    listaBombek.clear();
+    listaLampek.clear();
+    listaLancuchow.clear();
+    listaDekorow.clear();
+    listaOzdobek.clear();
+    installTreeProfileLinks();  // the saved tree is rebuilt as ornament objects
     ramki = {};
     plat::setTitle(U"The Quillmere");
     myFolderName = U"Quillmere";
