@@ -223,6 +223,9 @@ TProfileRef loadProfile(const TProfileData& entry) {
     _loadProfileStats(f, *p);
     _loadProfileLevels(f, *p);
     _loadProfileTree(f, *p);
+    // A missing or damaged profile.dat must not cost the player the list entry: with no name
+    // of its own the profile would be saved as nobody's, and no longer be found at the next start.
+    if (p->name.empty()) p->name = entry.name;
     return p;
 }
 
