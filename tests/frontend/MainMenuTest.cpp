@@ -9,6 +9,7 @@
 
 #include "framework/Folders.h"
 #include "framework/TMouse.h"
+#include "framework/TOptions.h"
 #include "framework/TParticle.h"
 #include "framework/TxtFile.h"
 #include "frontend/TCredits.h"
@@ -19,6 +20,7 @@
 #include "gui/TGui.h"
 #include "platform/Clock.h"
 #include "platform/Input.h"
+#include "support/TestEnv.h"
 
 namespace {
 
@@ -257,5 +259,84 @@ TEST_F(MainMenu, ExitDuringTheFadeAfterPlayEndsTheGameAndSavesTheProfiles) {
     std::getline(std::ifstream(plat::toUtf8(p.url)), file, '\0');
     EXPECT_NE(file.find("stars = 123"), std::string::npos);
 }
+
+}  // namespace
+
+// Damaged user files found at start-up: the game still reaches a working main menu and keeps
+// what the files still hold.
+namespace {
+
+struct BadStart {
+    const char* name;
+    const char* profiles;     // profiles.dat, or null for none
+    const char* bobProfile;   // Bob's profile.dat, or null: his folder is missing
+    const char* settings;     // settings.dat, or null for none
+    const char* hello;        // the profile button's text
+};
+
+class MainMenuBadFiles : public ::testing::TestWithParam<BadStart> {};
+
+void writeUserFile(const std::string& rel, const char* text) {
+    if (!text) return;
+    const fs::path p = fs::path(qmtest::tempHome()) / "Library/Preferences/.Tolvaro/Quillmere" / rel;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+std::string userFile(const std::string& rel) {
+    std::string s;
+    std::getline(std::ifstream(fs::path(qmtest::tempHome()) / "Library/Preferences/.Tolvaro/Quillmere" / rel), s, '\0');
+    return s;
+}
+
+const char* kTwoPlayers =
+    "Profiles\n{\n\ti = 2\n\tActProfile = \"66-79-66-\"\n\tProfile1 = \"Ann\", \"65-78-78-\"\n"
+    "\tProfile2 = \"Bob\", \"66-79-66-\"\n}\n\n";
+
+TEST_P(MainMenuBadFiles, StillEndAtAWorkingMainMenuWithNothingElseLost) {
+    const BadStart& c = GetParam();
+    writeUserFile("Profiles/profiles.dat", c.profiles);
+    writeUserFile("Profiles/66-79-66-/profile.dat", c.bobProfile);
+    writeUserFile("Data/settings.dat", c.settings);
+    gametest::startGame();
+    ASSERT_TRUE(mainMenu);
+    credits = std::make_unique<CountingCredits>();
+    Script script;
+    script.at("slid in", [] { return mainMenu->lPer == 1.f; },
+              [&] {
+                  auto b = std::dynamic_pointer_cast<TButton>(mainMenu->Gui->getItem(U"manager"));
+                  ASSERT_TRUE(b);
+                  EXPECT_EQ(plat::toUtf8(b->_txt), c.hello);
+                  EXPECT_EQ(mainMenu->Gui->getItem(U"PLAYQUEST")->_a, 1);
+                  plat::headless::keyPress(plat::VK::Escape);
+                  plat::headless::keyRelease(plat::VK::Escape);
+              });
+    script.install();
+    EXPECT_EQ(mainMenu->mainLoop(), U"END");
+    Script::uninstall();
+    EXPECT_TRUE(script.finished());
+    // Both players stay listed and Bob stays the active one.
+    const std::string list = userFile("Profiles/profiles.dat");
+    EXPECT_NE(list.find("\"Ann\", \"65-78-78-\""), std::string::npos) << list;
+    EXPECT_NE(list.find("ActProfile = \"66-79-66-\""), std::string::npos) << list;
+    EXPECT_NE(userFile("Profiles/66-79-66-/profile.dat").find("\"Bob\""), std::string::npos);
+    // The settings hold values the game can use.
+    EXPECT_GE(options->musicVol, 0);
+    EXPECT_LE(options->musicVol, 10);
+    EXPECT_GE(options->soundVol, 0);
+    EXPECT_LE(options->soundVol, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MainMenuBadFiles,
+    ::testing::Values(
+        BadStart{"ActiveFolderMissing", kTwoPlayers, nullptr, nullptr,
+                 "Hello, Bob! Click here to change the player."},
+        BadStart{"ProfileDamaged", kTwoPlayers, "Profile {\n\tname = \"Bob\n\tstars = {{{\n\x01\x02 }}}}\n", nullptr,
+                 "Hello, Bob! Click here to change the player."},
+        BadStart{"SettingsNonsense", kTwoPlayers, nullptr,
+                 "settings\n{\n\tfullScreen = banana\n\tmusicVolume = 99\n\tsoundVolume = -1e30\n\trated = }\n",
+                 "Hello, Bob! Click here to change the player."}),
+    [](const ::testing::TestParamInfo<BadStart>& i) { return std::string(i.param.name); });
 
 }  // namespace
