@@ -1,0 +1,76 @@
+// The floor of the start-up time: reading and decoding every picture file the start-up loads
+// (the objects' constructors and the seven loading steps), and nothing else. The list is taken
+// from one headless start-up with the built resource folder; the benchmark then decodes those
+// files again, as the real start-up's share that no loading order can save.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/Startup.h"
+#include "platform/Files.h"
+#include "platform/Headless.h"
+#include "platform/Picture.h"
+#include "platform/Platform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<UString> g_pictures;  // every picture file read at start-up, in order
+long long g_bytes = 0;
+
+std::string resourceDir() {
+    if (const char* env = std::getenv("QM_RESOURCES")) return env;
+    const fs::path exe = fs::path(plat::toUtf8(plat::appPath()));
+    return (exe.parent_path().parent_path() / "Quillmere.app/Contents/Resources").string();
+}
+
+void BM_DecodeStartupPictures(benchmark::State& state) {
+    for (auto _ : state) {
+        int decoded = 0;
+        for (const UString& p : g_pictures) {
+            plat::Pixmap pm;
+            if (plat::decodeImageFile(p, pm)) ++decoded;
+            benchmark::DoNotOptimize(pm);
+        }
+        state.counters["pictures"] = static_cast<double>(decoded);
+    }
+    state.counters["files read"] = static_cast<double>(g_pictures.size());
+    state.counters["MB"] = static_cast<double>(g_bytes) / 1e6;
+}
+BENCHMARK(BM_DecodeStartupPictures)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string home = (fs::temp_directory_path() / "qm-bench-startup-home").string();
+    fs::create_directories(home);
+    setenv("HOME", home.c_str(), 1);
+    setenv("QM_NO_DIALOGS", "1", 1);
+    plat::headless::Options o;
+    o.flipCap = 1LL << 40;
+    plat::headless::enable(o);
+    plat::init();
+    const std::string res = resourceDir();
+    if (chdir(res.c_str()) != 0) return 2;
+    plat::setPictureReadObserver([](const UString& p) { g_pictures.push_back(plat::fromUtf8(fs::absolute(plat::toUtf8(p)).string())); });
+    createGlobals();
+    init();
+    plat::setPictureReadObserver(nullptr);
+    for (const UString& p : g_pictures) {
+        std::error_code ec;
+        const auto n = fs::file_size(plat::toUtf8(p), ec);
+        if (!ec) g_bytes += static_cast<long long>(n);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ec;
+    fs::remove_all(home, ec);
+    return 0;
+}
