@@ -15,6 +15,10 @@
 #include "framework/TProfileManager.h"
 #include "framework/TSnow.h"
 #include "framework/TZBuffer.h"
+#include "frontend/TDeleteProfile.h"
+#include "frontend/TEnterText.h"
+#include "frontend/TPickMode.h"
+#include "frontend/TPopUp.h"
 #include "gui/TGui.h"
 #include "gui/TTheme.h"
 #include "match3/TFlyingTile.h"
@@ -58,6 +62,10 @@ void createGlobals() {
     loseScreen = std::make_unique<TLoseScreen>();
     winScreen = std::make_unique<TWinScreen>();
     inGameMenu = std::make_unique<TInGameMenu>();
+    myPopUp = std::make_unique<TPopUp>();
+    enterText = std::make_unique<TEnterText>();
+    pickMode = std::make_unique<TPickMode>();
+    deleteProfile = std::make_unique<TDeleteProfile>();
     levelManager = std::make_unique<TLevelManager>();
     profileManager = std::make_unique<TProfileManager>();
     globalSnd = std::make_unique<TGlobalSnd>();

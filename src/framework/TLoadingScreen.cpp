@@ -13,6 +13,10 @@
 #include "framework/TProfileManager.h"
 #include "framework/TSnow.h"
 #include "framework/TxtFile.h"
+#include "frontend/TDeleteProfile.h"
+#include "frontend/TEnterText.h"
+#include "frontend/TPickMode.h"
+#include "frontend/TPopUp.h"
 #include "gui/TTheme.h"
 #include "match3/TInGameMenu.h"
 #include "match3/TLevelManager.h"
@@ -140,9 +144,10 @@ void TLoadingScreen::PART1() {
     loadTilesBacks();
     loadBackGrounds();
     loadRamka();
-    // TODO(lead): pickMode->setup(), setupTutorial() once they exist.
+    if (pickMode) pickMode->setup();
+    // TODO(lead): setupTutorial() once it exists.
     loadMusic(1);
-    // TODO(lead): deleteProfile->setup() once it exists.
+    if (deleteProfile) deleteProfile->setup();
     Teksty::setup();
     progress();
 }
@@ -152,9 +157,10 @@ void TLoadingScreen::PART2() {
     if (loseScreen) loseScreen->setup();
     if (winScreen) winScreen->setup();
     if (inGameMenu) inGameMenu->setup();
-    // TODO(lead): myPopUp->setup() once it exists.
+    if (myPopUp) myPopUp->setup();
     loadMusic(2);
-    // TODO(lead): enterText->setup() and loadSanta() (TSanta.img) once they exist.
+    if (enterText) enterText->setup();
+    // TODO(lead): loadSanta() (TSanta.img) once it exists.
     progress();
 }
 

@@ -1,0 +1,93 @@
+// The message pop-up: the window grows with the message, the buttons sit below it.
+#include "frontend/TPopUp.h"
+
+#include "framework/Folders.h"
+#include "framework/Letterbox.h"
+#include "framework/TDeltaTime.h"
+#include "framework/TMouse.h"
+#include "gui/TButton.h"
+#include "gui/TGui.h"
+#include "gui/TText.h"
+#include "gui/TWindow.h"
+#include "platform/Draw.h"
+#include "platform/Input.h"
+
+std::unique_ptr<TPopUp> myPopUp;
+
+TPopUp::TPopUp() { id = U"PopUp"; }
+TPopUp::~TPopUp() = default;
+
+void TPopUp::setup() {
+    gui = loadGui(bDir + U"gfx/gui/popUp/popUp.gui");
+    _font = plat::loadFont(bDir + U"gfx/fonts/bluehigh.ttf", 14, true);
+}
+
+void TPopUp::oblicz() {
+    if (!gui) return;
+    mySetImageFont(_font);
+    plat::setScale(1, 1);
+    auto t1 = gui->getItemAs<TText>(U"t1");
+    const int h = t1 ? t1->countH() : 0;
+    if (auto main = gui->getItemAs<TWindow>(U"main")) {
+        main->dim.h = static_cast<float>(h + 160);
+        main->obliczSkale();
+    }
+    for (const char32_t* b : {U"yes", U"no"})
+        if (auto w = gui->getItem(b)) {
+            w->setPosition(static_cast<int>(w->dim.x), h + 220);
+            w->countDims();
+        }
+}
+
+void TPopUp::prepare(const UString& message, TEkran* back, int withNo) {
+    txt = message;
+    ekran = back;
+    if (gui) {
+        if (auto no = gui->getItem(U"no")) no->setState(withNo ? 1 : 0, withNo ? 1 : 0);
+        if (auto t1 = gui->getItemAs<TText>(U"t1")) t1->_txt = message;
+    }
+    oblicz();
+    plat::flushMouse();
+    plat::flushKeys();
+    if (mouse) mouse->clear();
+}
+
+int TPopUp::mainLoop(const UString& message, TEkran* back, int withNo) {
+    prepare(message, back, withNo);
+    for (;;) {
+        AspectCls();
+        if (deltaTime) {
+            deltaTime->Update();
+            delta = deltaTime->CurrDelta();
+        }
+        plat::pollSystem();
+        if (mouse) mouse->update();
+        update();
+        draw();
+        plat::flip(true);
+        const bool yes = gui && gui->clickedItem(U"yes");
+        const bool enter = plat::keyHit(plat::VK::Enter) > 0;
+        if (yes || enter) return 1;
+        const bool no = gui && gui->clickedItem(U"no");
+        const bool escape = plat::keyHit(plat::VK::Escape) > 0;
+        if (no || escape) return 0;
+    }
+}
+
+void TPopUp::update() {
+    if (gui) gui->update();
+}
+
+void TPopUp::draw() {
+    if (ekran) ekran->draw();
+    plat::setColor(255, 255, 255);
+    plat::setAlpha(1);
+    plat::setRotation(0);
+    if (gui) gui->draw();
+    _drawMouse();
+}
+
+int yesOrNo(const UString& message, TEkran* back) {
+    return myPopUp ? myPopUp->mainLoop(message, back, 1) : 0;
+}
+int popUp(const UString& message, TEkran* back) { return myPopUp ? myPopUp->mainLoop(message, back, 0) : 0; }
