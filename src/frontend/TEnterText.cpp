@@ -28,6 +28,7 @@ TEnterText::~TEnterText() = default;
 void TEnterText::setup() {
     Gui = loadGui(bDir + U"gfx/gui/enterText/enterText.gui");
     font = plat::loadFont(bDir + U"gfx/gui/enterText/bluehigh.ttf", 16, true);
+    if (auto ok = Gui ? Gui->getItem(U"ok") : nullptr) _okX = ok->dim.x;
 }
 
 UString TEnterText::edited(const UString& entry, char32_t c) {
@@ -41,8 +42,14 @@ void TEnterText::prepare(TEkran* back, const UString&, const UString& initial, i
     entry = initial;
     alpha = 0;
     dAlpha = 1;
-    if (Gui)
+    if (Gui) {
         if (auto c = Gui->getItem(U"cancel")) c->setState(hideCancel ? 0 : 1, hideCancel ? 0 : 1);
+        // Alone, ok stands under the middle of the entry.
+        if (auto ok = Gui->getItem(U"ok")) {
+            ok->setPosition(static_cast<int>(hideCancel ? 470.f : _okX), static_cast<int>(ok->dim.y));
+            ok->countDims();
+        }
+    }
     _exit = 0;
     // Keys typed before the dialog opened (an Escape that opened a menu) are not names.
     plat::flushKeys();

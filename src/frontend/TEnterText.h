@@ -16,6 +16,7 @@ public:
     int time = 0;     // clock value of the next caret blink
     int switch_ = 0;  // caret shown (1) or hidden (0)
     plat::FontRef font;
+    float _okX = 0;  // the layout's place of ok, used beside cancel
 
     TEnterText();
     ~TEnterText() override;

@@ -20,6 +20,7 @@ TPopUp::~TPopUp() = default;
 void TPopUp::setup() {
     gui = loadGui(bDir + U"gfx/gui/popUp/popUp.gui");
     _font = plat::loadFont(bDir + U"gfx/fonts/bluehigh.ttf", 14, true);
+    if (auto yes = gui ? gui->getItem(U"yes") : nullptr) _yesX = yes->dim.x;
 }
 
 void TPopUp::oblicz() {
@@ -44,6 +45,11 @@ void TPopUp::prepare(const UString& message, TEkran* back, int withNo) {
     ekran = back;
     if (gui) {
         if (auto no = gui->getItem(U"no")) no->setState(withNo ? 1 : 0, withNo ? 1 : 0);
+        // Alone, yes stands in the middle of the window.
+        auto main = gui->getItem(U"main");
+        if (auto yes = gui->getItem(U"yes"))
+            yes->setPosition(static_cast<int>(withNo || !main ? _yesX : main->dim.x + main->dim.w / 2),
+                             static_cast<int>(yes->dim.y));
         if (auto t1 = gui->getItemAs<TText>(U"t1")) t1->_txt = message;
     }
     oblicz();

@@ -16,6 +16,7 @@ public:
     TEkran* ekran = nullptr;    // the screen drawn behind, or none
     UString txt;                // the message
     plat::FontRef _font;        // the font the dialog is sized in
+    float _yesX = 0;            // the layout's place of yes, used beside no
 
     TPopUp();
     ~TPopUp() override;

@@ -25,6 +25,9 @@ namespace {
 
 constexpr int kRows = 4;
 constexpr int kRowX = 309, kRowY = 200, kRowW = 270, kRowH = 24, kNameX = 442;
+// The outlined font draws its line 10 below the point and its glyphs sit low in the line: lifted
+// by this much, a name lies inside the row it is clicked in rather than across the next one.
+constexpr int kNameLift = 12;
 
 }  // namespace
 
@@ -142,7 +145,7 @@ void drawName(TBMFont* font, const UString& name, int row, int r, int g, int b, 
     plat::setColor(r, g, b);
     plat::setAlpha(alpha);
     font->align = 1;
-    font->MyDrawText(name, kNameX, kRowY + kRowH * row);
+    font->MyDrawText(name, kNameX, kRowY + kRowH * row - kNameLift);
 }
 
 }  // namespace
