@@ -4,6 +4,7 @@
 #include "framework/Folders.h"
 #include "framework/Letterbox.h"
 #include "framework/TSnow.h"
+#include "frontend/DialogLoop.h"
 #include "gui/TGui.h"
 #include "gui/TGuiObject.h"
 #include "platform/Draw.h"
@@ -64,12 +65,7 @@ void TDeleteProfile::draw() {
 }
 
 void TDeleteProfile::_drawBack() {
-    if (mainMenuScreen) mainMenuScreen->draw();
-    plat::setColor(255, 255, 255);
-    plat::setScale(1, 1);
-    plat::setAlpha(1);
-    plat::setBlend(plat::Blend::Alpha);
-    plat::setRotation(0);
+    drawBeneath(mainMenuScreen, 1);
     if (Gui)
         Gui->_listaObiektow.forEach([this](const std::shared_ptr<TGuiObject>& o) {
             o->_alpha = alpha;

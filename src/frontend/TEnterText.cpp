@@ -6,6 +6,7 @@
 #include "framework/Letterbox.h"
 #include "framework/TProfileManager.h"
 #include "framework/TSnow.h"
+#include "frontend/DialogLoop.h"
 #include "gui/TGui.h"
 #include "gui/TText.h"
 #include "platform/Clock.h"
@@ -98,13 +99,7 @@ void TEnterText::draw() {
     _drawMouse();
 }
 
-void TEnterText::_drawBack() {
-    if (ekran) ekran->draw();
-    plat::setScale(1, 1);
-    plat::setColor(255, 255, 255);
-    plat::setAlpha(alpha);
-    plat::setRotation(0);
-}
+void TEnterText::_drawBack() { drawBeneath(ekran, alpha); }
 
 void TEnterText::_drawEntry() {
     plat::setColor(255, 255, 255);

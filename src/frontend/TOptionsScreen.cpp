@@ -6,6 +6,7 @@
 #include "framework/TMouse.h"
 #include "framework/TOptions.h"
 #include "framework/TSnow.h"
+#include "frontend/DialogLoop.h"
 #include "gui/TGui.h"
 #include "gui/TGuiObject.h"
 #include "platform/Draw.h"
@@ -99,14 +100,7 @@ void TOptions::draw() {
     _drawMouse();
 }
 
-void TOptions::_drawBack() {
-    if (ekran) ekran->draw();
-    plat::setColor(255, 255, 255);
-    plat::setAlpha(1);
-    plat::setBlend(plat::Blend::Alpha);
-    plat::setScale(1, 1);
-    plat::setRotation(0);
-}
+void TOptions::_drawBack() { drawBeneath(ekran, 1); }
 
 void TOptions::_drawBars() {
     plat::setScale(1, 1);

@@ -2,9 +2,8 @@
 #include "frontend/TPickMode.h"
 
 #include "framework/Folders.h"
-#include "framework/Letterbox.h"
-#include "framework/TDeltaTime.h"
 #include "framework/TMouse.h"
+#include "frontend/DialogLoop.h"
 #include "gui/TGui.h"
 #include "platform/Draw.h"
 #include "platform/Input.h"
@@ -31,24 +30,7 @@ void TPickMode::prepare() {
 
 int TPickMode::mainLoop() {
     prepare();
-    for (;;) {
-        AspectCls();
-        if (deltaTime) {
-            deltaTime->Update();
-            delta = deltaTime->CurrDelta();
-        }
-        plat::pollSystem();
-        if (mouse) mouse->update();
-        update();
-        draw();
-        plat::flip(true);
-        const bool yes = gui && gui->clickedItem(U"yes");
-        const bool enter = plat::keyHit(plat::VK::Enter) > 0;
-        if (yes || enter) return 1;
-        const bool no = gui && gui->clickedItem(U"no");
-        const bool escape = plat::keyHit(plat::VK::Escape) > 0;
-        if (no || escape) return 0;
-    }
+    return yesNoLoop(*this, gui.get());
 }
 
 void TPickMode::update() {
@@ -56,10 +38,7 @@ void TPickMode::update() {
 }
 
 void TPickMode::draw() {
-    if (ekran) ekran->draw();
-    plat::setColor(255, 255, 255);
-    plat::setAlpha(1);
-    plat::setRotation(0);
+    drawBeneath(ekran, 1);
     if (gui) gui->draw();
     plat::setColor(255, 255, 255);
     plat::setScale(1, 1);

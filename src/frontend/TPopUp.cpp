@@ -2,9 +2,8 @@
 #include "frontend/TPopUp.h"
 
 #include "framework/Folders.h"
-#include "framework/Letterbox.h"
-#include "framework/TDeltaTime.h"
 #include "framework/TMouse.h"
+#include "frontend/DialogLoop.h"
 #include "gui/TButton.h"
 #include "gui/TGui.h"
 #include "gui/TText.h"
@@ -60,24 +59,7 @@ void TPopUp::prepare(const UString& message, TEkran* back, int withNo) {
 
 int TPopUp::mainLoop(const UString& message, TEkran* back, int withNo) {
     prepare(message, back, withNo);
-    for (;;) {
-        AspectCls();
-        if (deltaTime) {
-            deltaTime->Update();
-            delta = deltaTime->CurrDelta();
-        }
-        plat::pollSystem();
-        if (mouse) mouse->update();
-        update();
-        draw();
-        plat::flip(true);
-        const bool yes = gui && gui->clickedItem(U"yes");
-        const bool enter = plat::keyHit(plat::VK::Enter) > 0;
-        if (yes || enter) return 1;
-        const bool no = gui && gui->clickedItem(U"no");
-        const bool escape = plat::keyHit(plat::VK::Escape) > 0;
-        if (no || escape) return 0;
-    }
+    return yesNoLoop(*this, gui.get());
 }
 
 void TPopUp::update() {
@@ -85,10 +67,7 @@ void TPopUp::update() {
 }
 
 void TPopUp::draw() {
-    if (ekran) ekran->draw();
-    plat::setColor(255, 255, 255);
-    plat::setAlpha(1);
-    plat::setRotation(0);
+    drawBeneath(ekran, 1);
     if (gui) gui->draw();
     _drawMouse();
 }

@@ -11,6 +11,7 @@
 #include "framework/TProfileManager.h"
 #include "framework/TSnow.h"
 #include "framework/TxtFile.h"
+#include "frontend/DialogLoop.h"
 #include "frontend/TDeleteProfile.h"
 #include "frontend/TEnterText.h"
 #include "frontend/TPopUp.h"
@@ -130,13 +131,7 @@ void TProfileManager::draw() {
     _drawMouse();
 }
 
-void TProfileManager::_drawBack() {
-    if (mainMenuScreen) mainMenuScreen->draw();
-    plat::setColor(255, 255, 255);
-    plat::setAlpha(alpha);
-    plat::setScale(1, 1);
-    plat::setRotation(0);
-}
+void TProfileManager::_drawBack() { drawBeneath(mainMenuScreen, alpha); }
 
 namespace {
 

@@ -321,3 +321,32 @@ TEST_F(ProfileManager, TheFirstPlayerDialogRefusesAListedPlayersId) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProfileManager, RenamedFoldersMoveInTwoStepsSoANameGivenUpCanBeTaken) {
+    addPlayer(U"Bob", 37, true);
+    addPlayer(U"Ann", 12);
+    addPlayer(U"Dee", 3);  // deleted in this visit: her folder is left on disk
+    const std::vector<TProfileDataRef> before = profileManager->profiles;
+    std::vector<TProfileDataRef> list;
+    for (std::size_t k = 0; k < 2; ++k) list.push_back(copyProfileData(*before[k]));
+    list[0]->name = U"Cy";   // Bob gives up his name ...
+    list[1]->name = U"Bob";  // ... and Ann takes it
+    const auto moved = TProfileManager::moveRenamedFolders(list, before);
+    EXPECT_EQ(moved.size(), 2u);
+    EXPECT_EQ(storedNumber(kCy, U"profile::stars"), 37);
+    EXPECT_EQ(storedNumber(kBob, U"profile::stars"), 12);
+    EXPECT_EQ(plat::toUtf8(loadKVTFile(list[1]->url).getString(U"profile::name")), "Bob");
+    EXPECT_FALSE(fs::exists(folderOf(kAnn)));
+
+    // A name whose folder a deleted player left behind: the renamed player's progress replaces it.
+    std::vector<TProfileDataRef> again{list[0]};
+    again[0]->name = U"Dee";
+    TProfileManager::moveRenamedFolders(again, list);
+    EXPECT_EQ(storedNumber("68-69-69-", U"profile::stars"), 37);
+    for (const auto& e : fs::directory_iterator(plat::toUtf8(TProfileManager::path)))
+        EXPECT_EQ(e.path().string().find(".moving"), std::string::npos) << e.path();
+}
+
+}  // namespace
