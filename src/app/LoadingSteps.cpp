@@ -12,8 +12,11 @@
 #include "framework/TSnow.h"
 #include "framework/TxtFile.h"
 #include "frontend/TCredits.h"
+#include "frontend/TDeleteProfile.h"
+#include "frontend/TEnterText.h"
 #include "frontend/TMainMenu.h"
 #include "frontend/TPickMode.h"
+#include "frontend/TPopUp.h"
 #include "gui/TTheme.h"
 #include "match3/TInGameMenu.h"
 #include "match3/TLevelManager.h"
@@ -48,7 +51,7 @@ void part1() {
     setUp(pickMode);
     // setupTutorial() goes here, once the tutorial hints exist.
     loadMusic(1);
-    // deleteProfile's set-up goes here, once that dialog exists.
+    setUp(deleteProfile);
     Teksty::setup();
 }
 
@@ -57,9 +60,9 @@ void part2() {
     setUp(loseScreen);
     setUp(winScreen);
     setUp(inGameMenu);
-    // myPopUp's set-up goes here, once that dialog exists.
+    setUp(myPopUp);
     loadMusic(2);
-    // enterText's set-up goes here, once that dialog exists.
+    setUp(enterText);
     loadSanta();
 }
 

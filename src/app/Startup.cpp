@@ -17,8 +17,11 @@
 #include "framework/TSnow.h"
 #include "framework/TZBuffer.h"
 #include "frontend/TCredits.h"
+#include "frontend/TDeleteProfile.h"
+#include "frontend/TEnterText.h"
 #include "frontend/TMainMenu.h"
 #include "frontend/TPickMode.h"
+#include "frontend/TPopUp.h"
 #include "gui/TGui.h"
 #include "gui/TTheme.h"
 #include "match3/TFlyingTile.h"
@@ -65,11 +68,18 @@ void createGlobals() {
     loseScreen = std::make_unique<TLoseScreen>();
     winScreen = std::make_unique<TWinScreen>();
     inGameMenu = std::make_unique<TInGameMenu>();
-    // myPopUp and enterText come here, once those dialogs exist.
+    myPopUp = std::make_unique<TPopUp>();
+    enterText = std::make_unique<TEnterText>();
     pickMode = std::make_unique<TPickMode>();
-    // deleteProfile comes here, once that dialog exists.
+    deleteProfile = std::make_unique<TDeleteProfile>();
     levelManager = std::make_unique<TLevelManager>();
     profileManager = std::make_unique<TProfileManager>();
+    // The dialogs over the main menu draw it and keep it animated; the profile button follows
+    // the active player.
+    mainMenuScreen = mainMenu.get();
+    profileManager->refreshProfileButton = [] {
+        if (mainMenu) mainMenu->_prepareProfileManagerButton();
+    };
     globalSnd = std::make_unique<TGlobalSnd>();
     options = std::make_unique<TOptions>();
     loading = std::make_unique<TLoadingScreen>();

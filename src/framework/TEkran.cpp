@@ -14,6 +14,8 @@
 #include "platform/Input.h"
 #include "platform/System.h"
 
+TEkran* mainMenuScreen = nullptr;
+
 TEkran::TEkran() = default;
 TEkran::~TEkran() = default;
 

@@ -40,11 +40,16 @@ public:
     virtual plat::Pixmap _getMyScreen();
     virtual void STANDARD_DATA();
 
-    // Keeps the screen's own animations going while a dialog runs over it (the dialog draws
-    // it with draw); base: nothing moves.
+    // What a dialog drawn over this screen (with draw) keeps running: the screen's own
+    // animations only, and those with its effect lists. Screens that dialogs open over
+    // override them; base: nothing moves.
+    virtual void _updateAnims() {}
     virtual void _updateFromOtherScreen() {}
 };
 
+// The main menu as the dialogs over it see it: they draw it and keep it animated. Set at
+// start-up once the menu exists; none before (the dialogs then draw nothing beneath).
+extern TEkran* mainMenuScreen;
 
 // The per-frame system update: timer and delta, system poll, mouse, sound, the quit keys (left
 // Alt+F4, left Command+Q, the system's quit request) and the screen-mode key (left Command+F).

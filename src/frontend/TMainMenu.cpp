@@ -108,7 +108,6 @@ UString TMainMenu::mainLoop() {
         if (noProfile && lPer == 1.f) {
             // The first player is asked for as soon as the items have slid in.
             profileManager->createNewProfile();
-            _prepareProfileManagerButton();
             resetCreditsTime();
         } else {
             _controlGUI();
@@ -176,7 +175,6 @@ void TMainMenu::goProfileManager() {
     if (!profileManager) return;
     profileManager->ekran = this;
     profileManager->mainLoop();
-    _prepareProfileManagerButton();
 }
 
 void TMainMenu::goExit() {

@@ -41,7 +41,7 @@ public:
     virtual void _updateEnviroment() {}
     virtual void _updateBack();
     virtual void _updateGuiAlpha();
-    virtual void _updateAnims();
+    void _updateAnims() override;
     virtual void _updateCreditsTime();
     // The profile button's text for the active profile (the profile manager calls it too).
     virtual void _prepareProfileManagerButton();

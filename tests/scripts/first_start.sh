@@ -67,31 +67,20 @@ ended() {
 # --- first start: loading, then the menu slides in over the night tree ---------------------
 start
 sleep 0.5; shot "01-menu-sliding-in"
-sleep 1.5; shot "02-menu-no-player"
+# Without a player the items do not react: a click on EXIT while they slide in does nothing.
+sleep 0.7; click 157 420
+sleep 1.3; shot "02-name-dialog-over-menu"
+kill -0 "$pid" 2>/dev/null || fail "EXIT reacted without a player"
 [ -f "$list" ] || fail "no profiles.dat after loading"
 has "$list" 'ActProfile = "NULL"'
 
-# Without a player the items do not react: a click on EXIT does nothing.
-click 157 420; sleep 1
-kill -0 "$pid" 2>/dev/null || fail "EXIT reacted without a player"
-
 # The name dialog: typed key by key, then Enter.
-shot "03-name-dialog"
 key B; sleep 0.15; key o; sleep 0.15; key b; sleep 0.3
 shot "04-name-typed"
 key Return; sleep 1
-mode=0  # the answer given below
-if [ ! -d "$bob" ]; then
-  mode=1  # nor a game-mode dialog: the quest is played relaxed
-  # Until the name dialog is built the first player cannot be made from the window: the script
-  # makes the entry itself and starts the program again.
-  echo "NOTE: no name dialog yet; the first player's entry is written by the script"
-  xdotool keydown Alt_L; sleep 0.15; key F4; sleep 0.3; xdotool keyup Alt_L
-  ended
-  mkdir -p "$bob"
-  printf 'Profiles\n{\n\ti = 1\n\tActProfile = "66-79-66-"\n\tProfile1 = "Bob", "66-79-66-"\n}\n\n' > "$list"
-  start; sleep 2
-fi
+mode=0  # the answer given to the game-mode question below
+[ -f "$bob/profile.dat" ] || fail "no profile folder 66-79-66- for Bob"
+[ "$(value "$bob/profile.dat" stars)" = "10" ] || fail "the new player does not hold 10 stars"
 has "$list" 'ActProfile = "66-79-66-"'
 has "$list" '"Bob", "66-79-66-"'
 shot "05-menu-hello-bob"
@@ -116,7 +105,8 @@ shot "09-summary"
 for i in $(seq 1 15); do click 400 300; waitvalue nrLeveluQuest 2 10 && break; done
 waitvalue nrLeveluQuest 2 50 || fail "the won level did not advance the quest"
 sleep 1.5
-[ "$mode" = 1 ] || [ "$(value "$prof" score | cut -d. -f1)" -gt 0 ] || fail "the summary paid no points"
+# Timed play: the time left is paid as stars.
+[ "$(value "$prof" stars | cut -d. -f1)" -gt 10 ] || fail "the summary paid no stars"
 shot "10-tree-after-win"
 
 # --- an ornament bought and hung: the first product, then a spot on the tree -----------------
