@@ -4,6 +4,8 @@
 // files again, as the real start-up's share that no loading order can save.
 #include <benchmark/benchmark.h>
 
+#include "BenchEnv.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -24,12 +26,6 @@ namespace fs = std::filesystem;
 std::vector<UString> g_pictures;  // every picture file read at start-up, in order
 long long g_bytes = 0;
 
-std::string resourceDir() {
-    if (const char* env = std::getenv("QM_RESOURCES")) return env;
-    const fs::path exe = fs::path(plat::toUtf8(plat::appPath()));
-    return (exe.parent_path().parent_path() / "Quillmere.app/Contents/Resources").string();
-}
-
 void BM_DecodeStartupPictures(benchmark::State& state) {
     for (auto _ : state) {
         int decoded = 0;
@@ -48,20 +44,13 @@ BENCHMARK(BM_DecodeStartupPictures)->Unit(benchmark::kMillisecond)->MinTime(3.0)
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string home = (fs::temp_directory_path() / "qm-bench-startup-home").string();
-    fs::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-    setenv("QM_NO_DIALOGS", "1", 1);
-    plat::headless::Options o;
-    o.flipCap = 1LL << 40;
-    plat::headless::enable(o);
-    plat::init();
-    const std::string res = resourceDir();
-    if (chdir(res.c_str()) != 0) return 2;
-    plat::setPictureReadObserver([](const UString& p) { g_pictures.push_back(plat::fromUtf8(fs::absolute(plat::toUtf8(p)).string())); });
-    createGlobals();
-    init();
+    const bool started = qmbench::startHeadless("qm-bench-startup-home", [] {
+        plat::setPictureReadObserver([](const UString& p) {
+            g_pictures.push_back(plat::fromUtf8(fs::absolute(plat::toUtf8(p)).string()));
+        });
+    });
     plat::setPictureReadObserver(nullptr);
+    if (!started) return 2;
     for (const UString& p : g_pictures) {
         std::error_code ec;
         const auto n = fs::file_size(plat::toUtf8(p), ec);
@@ -70,7 +59,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::error_code ec;
-    fs::remove_all(home, ec);
+    qmbench::removeHome("qm-bench-startup-home");
     return 0;
 }

@@ -289,20 +289,12 @@ void TMainMenu::draw() {
 }
 
 void TMainMenu::_drawBack() {
-    plat::setColor(255, 255, 255);
-    plat::setAlpha(1.f);
-    plat::setBlend(plat::Blend::Alpha);
-    plat::setRotation(0);
-    plat::setScale(1, 1);
+    plat::whiteState();
     if (treeScreen) treeScreen->drawFromOther();
     _drawSnow();
 }
 
 void TMainMenu::_drawLogo() {
-    plat::setColor(255, 255, 255);
-    plat::setAlpha(1.f);
-    plat::setBlend(plat::Blend::Alpha);
-    plat::setScale(1, 1);
-    plat::setRotation(0);
+    plat::whiteState();
     if (logo) plat::drawImage(logo, x2, y2);
 }

@@ -47,13 +47,7 @@ plat::PictureRef load(const UString& rel, bool centred = false) {
 // sin(v * 90 + 90): 1 at v = 0, 0 at v = 1.
 float slide(float v) { return static_cast<float>(plat::sinD(v * 90.f + 90.f)); }
 
-void whiteState() {
-    plat::setColor(255, 255, 255);
-    plat::setAlpha(1.f);
-    plat::setBlend(plat::Blend::Alpha);
-    plat::setRotation(0.f);
-    plat::setScale(1.f, 1.f);
-}
+void whiteState() { plat::whiteState(); }
 
 bool cheatsFilePresent() { return plat::fileType(bDir + U"cheats.txt") != 0; }
 
