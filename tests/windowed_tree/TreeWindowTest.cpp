@@ -20,6 +20,7 @@
 #include "platform/Platform.h"
 #include "support/WindowShots.h"
 #include "tree/TElementChoinki.h"
+#include "tree/TreeTestEnv.h"
 #include "tree/TSanta.h"
 #include "tree/TTreeScreen.h"
 
@@ -34,24 +35,9 @@ using qmtest::xdo;
 std::string shotDir() { return std::string(QM_BINARY_DIR) + "/tests/windowed_tree_shots"; }
 qmtest::ShotMouse* shots = nullptr;
 
-struct Pt {
-    int x = 0, y = 0;
-};
-
-bool onTree(int x, int y) {
-    for (int i = 0; i < 5; ++i)
-        if (treeScreen->onPiece(i, static_cast<float>(x), static_cast<float>(y))) return true;
-    return false;
-}
-
-// The point of the tree nearest to (x, y), searched on growing squares.
-Pt treePoint(int x, int y) {
-    for (int r = 0; r < 200; ++r)
-        for (int dy = -r; dy <= r; ++dy)
-            for (int dx = -r; dx <= r; ++dx)
-                if ((std::abs(dx) == r || std::abs(dy) == r) && onTree(x + dx, y + dy)) return {x + dx, y + dy};
-    return {x, y};
-}
+using treetest::onTree;
+using treetest::Pt;
+using treetest::treePoint;
 
 TTreeScreen& ts() { return *treeScreen; }
 TProfile& prof() { return gametest::profile(); }
