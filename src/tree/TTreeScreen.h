@@ -161,6 +161,8 @@ public:
     bool isNight() const { return gfx == gfxNight; }
     // The panel offset: 0 shown, minus the panel's width hidden.
     float panelOffset() const;
+    // What every put does last: nothing carried, the panel comes back, the click is used up.
+    void endPut();
     // The active profile's stars (0 without a profile).
     int balance() const;
 };

@@ -261,7 +261,9 @@ TEST_F(TreeData, DecoratedTreeComesBackIdenticallyAndSavesTheSameBytes) {
         auto a = std::dynamic_pointer_cast<TElementChoinki>(prof->all[i]);
         auto b = std::dynamic_pointer_cast<TElementChoinki>(back->all[i]);
         ASSERT_TRUE(b) << i;
-        EXPECT_EQ(typeid(*a), typeid(*b)) << i;
+        const TElementChoinki& ra = *a;
+        const TElementChoinki& rb = *b;
+        EXPECT_EQ(typeid(ra), typeid(rb)) << i;
         EXPECT_EQ(a->data, b->data) << i;
         EXPECT_EQ(a->getPosString(), b->getPosString()) << i;
     }
