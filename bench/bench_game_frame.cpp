@@ -4,7 +4,7 @@
 // rests. The flip (the headless recorder hand-over) is timed separately.
 #include <benchmark/benchmark.h>
 
-#include "BenchEnv.h"
+#include "GameBench.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -144,12 +144,4 @@ BENCHMARK(BM_RecorderOnly)->Arg(900)->Unit(benchmark::kMicrosecond)->MinTime(1.0
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (!qmbench::startHeadless("qm-bench-home")) return 2;
-    if (!profileManager->profile) profileManager->createFirstProfile(U"Bench");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    qmbench::removeHome("qm-bench-home");
-    return 0;
-}
+int main(int argc, char** argv) { return gamebench::runAfterStartUp(argc, argv, "qm-bench-home"); }

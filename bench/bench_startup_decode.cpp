@@ -4,7 +4,7 @@
 // files again, as the real start-up's share that no loading order can save.
 #include <benchmark/benchmark.h>
 
-#include "BenchEnv.h"
+#include "GameBench.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -44,21 +44,19 @@ BENCHMARK(BM_DecodeStartupPictures)->Unit(benchmark::kMillisecond)->MinTime(3.0)
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool started = qmbench::startHeadless("qm-bench-startup-home", [] {
-        plat::setPictureReadObserver([](const UString& p) {
-            g_pictures.push_back(plat::fromUtf8(fs::absolute(plat::toUtf8(p)).string()));
+    return gamebench::runAfterStartUp(
+        argc, argv, "qm-bench-startup-home",
+        [] {
+            plat::setPictureReadObserver([](const UString& p) {
+                g_pictures.push_back(plat::fromUtf8(fs::absolute(plat::toUtf8(p)).string()));
+            });
+        },
+        [] {
+            plat::setPictureReadObserver(nullptr);
+            for (const UString& p : g_pictures) {
+                std::error_code ec;
+                const auto n = fs::file_size(plat::toUtf8(p), ec);
+                if (!ec) g_bytes += static_cast<long long>(n);
+            }
         });
-    });
-    plat::setPictureReadObserver(nullptr);
-    if (!started) return 2;
-    for (const UString& p : g_pictures) {
-        std::error_code ec;
-        const auto n = fs::file_size(plat::toUtf8(p), ec);
-        if (!ec) g_bytes += static_cast<long long>(n);
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    qmbench::removeHome("qm-bench-startup-home");
-    return 0;
 }
