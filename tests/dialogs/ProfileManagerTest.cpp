@@ -347,6 +347,15 @@ TEST_F(ProfileManager, RenamedFoldersMoveInTwoStepsSoANameGivenUpCanBeTaken) {
     EXPECT_EQ(storedNumber("68-69-69-", U"profile::stars"), 37);
     for (const auto& e : fs::directory_iterator(plat::toUtf8(TProfileManager::path)))
         EXPECT_EQ(e.path().string().find(".moving"), std::string::npos) << e.path();
+
+    // A move cut short earlier left the progress beside an empty folder: it is taken back.
+    const std::string dee = folderOf("68-69-69-");
+    fs::rename(dee, dee + ".moving");
+    fs::create_directories(dee);
+    again[0]->name = U"Eve";
+    TProfileManager::moveRenamedFolders(again, list);
+    EXPECT_EQ(storedNumber("69-86-69-", U"profile::stars"), 37);
+    EXPECT_FALSE(fs::exists(dee + ".moving"));
 }
 
 }  // namespace
