@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/Letterbox.h"
 #include "framework/TMouse.h"
+#include "game/GameEnv.h"
 #include "platform/Draw.h"
 #include "platform/Picture.h"
+#include "platform/Platform.h"
 #include "platform/UString.h"
 
 namespace windowtest {
@@ -40,9 +44,30 @@ public:
     }
 };
 
+// The whole game started in a real window (under Xvfb), with a screenshot mouse saving into
+// folder; none when there is no display to open a window on.
+inline ShotMouse* startInWindow(const std::string& folder) {
+    if (plat::isHeadless() || !std::getenv("DISPLAY")) {
+        ADD_FAILURE() << "run under xvfb-run";
+        return nullptr;
+    }
+    std::filesystem::create_directories(folder);
+    plat::init();
+    gametest::startGame();
+    auto m = std::make_unique<ShotMouse>(folder);
+    ShotMouse* shots = m.get();
+    mouse = std::move(m);
+    if (!plat::graphicsOpen()) ADD_FAILURE() << "no window";
+    return plat::graphicsOpen() ? shots : nullptr;
+}
+
 // Window pixel of a point of the 800 x 600 virtual screen.
-inline int px(float vx) { return static_cast<int>((vx + _xoffset) * plat::graphicsWidth() / plat::virtualWidth()); }
-inline int py(float vy) { return static_cast<int>((vy + _yoffset) * plat::graphicsHeight() / plat::virtualHeight()); }
+inline int px(float vx) {
+    return static_cast<int>((vx + _xoffset) * plat::graphicsWidth() / plat::virtualWidth());
+}
+inline int py(float vy) {
+    return static_cast<int>((vy + _yoffset) * plat::graphicsHeight() / plat::virtualHeight());
+}
 
 inline void xdo(const std::string& args) {
     const std::string cmd = "xdotool " + args + " >/dev/null 2>&1";

@@ -72,17 +72,8 @@ bool managerOpen() {
 }  // namespace
 
 TEST(DialogWindow, NamesTypedKeyByKeyTheManagerAndEveryDialogShownAsAPlayerSeesThem) {
-    ASSERT_FALSE(plat::isHeadless());
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-    fs::create_directories(shotDir());
-    plat::init();
-    gametest::startGame();
-    {
-        auto m = std::make_unique<ShotMouse>(shotDir());
-        shots = m.get();
-        mouse = std::move(m);
-    }
-    ASSERT_TRUE(plat::graphicsOpen());
+    shots = windowtest::startInWindow(shotDir());
+    ASSERT_TRUE(shots);
     Garden garden;
     mainMenuScreen = &garden;
     enterText->_exit = 1;
