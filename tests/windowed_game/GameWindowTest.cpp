@@ -4,6 +4,7 @@
 // summary, then a level whose clock runs out and the lose screen. Screenshots of each moment go
 // to <build>/tests/windowed_game_shots/; frame figures are printed.
 #include <gtest/gtest.h>
+
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -79,8 +80,7 @@ bool anyDestroying(const TLevel& lv) {
 double cpuMs() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
-           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
 }
 
 }  // namespace
@@ -88,11 +88,7 @@ double cpuMs() {
 TEST(GameWindow, FirstQuestLevelPlayedWithTheMouseThenWonAndALevelLostOnTime) {
     shots = windowtest::startInWindow(shotDir());
     ASSERT_TRUE(shots);
-    {
-        std::FILE* f = std::fopen("cheats.txt", "w");
-        ASSERT_TRUE(f);
-        std::fclose(f);
-    }
+    { std::FILE* f = std::fopen("cheats.txt", "w"); ASSERT_TRUE(f); std::fclose(f); }
 
     // Level 1 of set 1 through the profile's quest bookkeeping.
     TProfile& prof = gametest::profile();
@@ -139,47 +135,36 @@ TEST(GameWindow, FirstQuestLevelPlayedWithTheMouseThenWonAndALevelLostOnTime) {
                    ASSERT_TRUE(mv.a) << "no move on the board";
                    clickAt(mv.a->x, mv.a->y);
                })
-        .at(
-            "selected", [&] { return mainGame->match3->clicked.get() == mv.a; },
+        .at("selected", [&] { return mainGame->match3->clicked.get() == mv.a; },
             [&] { shots->wanted = "02_tile_selected"; })
         .after(20, "click its neighbour", [&] { clickAt(mv.b->x, mv.b->y); })
-        .at(
-            "matching", [&] { return anyDestroying(lv); }, [] {})
+        .at("matching", [&] { return anyDestroying(lv); }, [] {})
         .after(12, "after the match", [&] { shots->wanted = "03_after_match"; })
         .at("at rest for the drag", resting,
             [&] {
                 mv = findMove(lv);
                 ASSERT_TRUE(mv.a) << "no move on the board";
-                xdo("mousemove " + std::to_string(px(mv.a->x)) + " " + std::to_string(py(mv.a->y)) +
-                    " mousedown 1");
+                xdo("mousemove " + std::to_string(px(mv.a->x)) + " " + std::to_string(py(mv.a->y)) + " mousedown 1");
             })
-        .after(
-            12, "drag",
-            [&] {
-                const float dx = (mv.b->x - mv.a->x) * 0.6f, dy = (mv.b->y - mv.a->y) * 0.6f;
-                xdo("mousemove " + std::to_string(px(mv.a->x + dx)) + " " + std::to_string(py(mv.a->y + dy)));
-            })
-        .at(
-            "drag swapped", [&] { return !flyingTilesList().empty() || anyDestroying(lv); },
+        .after(12, "drag", [&] {
+            const float dx = (mv.b->x - mv.a->x) * 0.6f, dy = (mv.b->y - mv.a->y) * 0.6f;
+            xdo("mousemove " + std::to_string(px(mv.a->x + dx)) + " " + std::to_string(py(mv.a->y + dy)));
+        })
+        .at("drag swapped", [&] { return !flyingTilesList().empty() || anyDestroying(lv); },
             [&] {
                 dragSwapped = true;
                 xdo("mouseup 1");
             })
         .at("at rest for the menu", resting, [] { xdo("key Escape"); })
-        .at(
-            "menu shown", [] { return inGameMenu->alpha == 1.f; }, [] {})
+        .at("menu shown", [] { return inGameMenu->alpha == 1.f; }, [] {})
         .after(10, "menu shot", [] { shots->wanted = "04_in_game_menu"; })
         .after(5, "resume", [] { clickItem(*inGameMenu, U"RESUME"); })
-        .at(
-            "back in play", [] { return inGameMenu->alpha == 0.f && mainGame->state == U"NORMAL"; },
+        .at("back in play", [] { return inGameMenu->alpha == 0.f && mainGame->state == U"NORMAL"; },
             [] { xdo("key w"); })
-        .at(
-            "won", [] { return mainGame->state == U"WIN"; }, [&] { wonAt = plat::millisecs(); })
-        .at(
-            "banner half way", [&] { return plat::millisecs() > wonAt + 900; },
+        .at("won", [] { return mainGame->state == U"WIN"; }, [&] { wonAt = plat::millisecs(); })
+        .at("banner half way", [&] { return plat::millisecs() > wonAt + 900; },
             [] { shots->wanted = "05_level_complete_banner"; })
-        .at(
-            "summary open", [] { return winScreen->dFade == 1.f && winScreen->fade > 0.f; }, [] {})
+        .at("summary open", [] { return winScreen->dFade == 1.f && winScreen->fade > 0.f; }, [] {})
         .after(220, "summary", [] { shots->wanted = "06_win_summary"; })
         .after(5, "continue", [] { clickAt(400, 300); });
     s.install();
@@ -197,8 +182,7 @@ TEST(GameWindow, FirstQuestLevelPlayedWithTheMouseThenWonAndALevelLostOnTime) {
     mainGame->level->czas = 2;
     Script l;
     l.everyFrame = [] { shots->store(); };
-    l.at(
-         "lose screen shown", [] { return mainGame->state == U"LOSE" && loseScreen->alpha >= 1.f; }, [] {})
+    l.at("lose screen shown", [] { return mainGame->state == U"LOSE" && loseScreen->alpha >= 1.f; }, [] {})
         .after(10, "lose shot", [] { shots->wanted = "07_lose_screen"; })
         .after(5, "try again", [] { clickItem(*loseScreen, U"RESTART"); });
     l.install();
@@ -208,9 +192,8 @@ TEST(GameWindow, FirstQuestLevelPlayedWithTheMouseThenWonAndALevelLostOnTime) {
     EXPECT_EQ(plat::toUtf8(second), "RESTART-LEVEL");
 
     EXPECT_EQ(shots->saved.size(), 7u);
-    std::printf(
-        "frame figures in play (%dx%d window): GL draw calls per frame %d (max), quads %d, "
-        "whole-process CPU per frame %.3f ms at %.1f frames per second\n",
-        plat::graphicsWidth(), plat::graphicsHeight(), drawCalls, quads, cpuPerFrame, fps);
+    std::printf("frame figures in play (%dx%d window): GL draw calls per frame %d (max), quads %d, "
+                "whole-process CPU per frame %.3f ms at %.1f frames per second\n",
+                plat::graphicsWidth(), plat::graphicsHeight(), drawCalls, quads, cpuPerFrame, fps);
     fs::remove("cheats.txt");
 }

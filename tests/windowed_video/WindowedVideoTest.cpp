@@ -10,8 +10,8 @@
 #include "platform/Draw.h"
 #include "platform/Font.h"
 #include "platform/Headless.h"
-#include "platform/Picture.h"
 #include "platform/Platform.h"
+#include "platform/Picture.h"
 
 using namespace plat;
 
@@ -35,17 +35,15 @@ struct Rgb {
 
 Rgb px(const Pixmap& pm, int x, int y) {
     const std::uint32_t v = pm.at(x, y);
-    return {static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
-            static_cast<int>((v >> 16) & 0xFF)};
+    return {static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF)};
 }
 
 ::testing::AssertionResult near(const Pixmap& pm, int x, int y, Rgb want, int tol = 3) {
     const Rgb got = px(pm, x, y);
     if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "pixel (" << x << ", " << y << ") is " << got.r << "," << got.g << "," << got.b << " not "
-           << want.r << "," << want.g << "," << want.b;
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << got.r << "," << got.g << ","
+                                         << got.b << " not " << want.r << "," << want.g << "," << want.b;
 }
 
 void resetState() {
@@ -95,7 +93,7 @@ TEST_F(WindowedVideo, RectanglesLandAtVirtualPositionsWithTheOrigin) {
 
     setOrigin(10, 20);
     setColor(255, 0, 0);
-    drawRect(0, 0, 50, 40);  // units 10..60 x 20..60 -> pixels 20..120 x 40..120
+    drawRect(0, 0, 50, 40);     // units 10..60 x 20..60 -> pixels 20..120 x 40..120
     setColor(0, 255, 0);
     drawRect(100, 100, -20, -10);  // negative sizes: units 90..110 x 110..120
     const Pixmap pm = grab();
@@ -122,8 +120,8 @@ TEST_F(WindowedVideo, PicturesDrawAboutTheirHandleWithScaleAndRotation) {
     ASSERT_TRUE(pic);
     setHandle(pic, 5, 2);
     setScale(2, 2);
-    drawImage(pic, 50, 50);   // units 40..60 x 46..54
-    setRotation(90);          // +x turns toward +y: the yellow half points down
+    drawImage(pic, 50, 50);  // units 40..60 x 46..54
+    setRotation(90);         // +x turns toward +y: the yellow half points down
     drawImage(pic, 150, 50);  // units 146..154 x 40..60
     const Pixmap pm = grab();
     EXPECT_TRUE(near(pm, 82, 100, {0, 0, 255}));
@@ -207,8 +205,7 @@ TEST_F(WindowedVideo, TextDrawsInsideItsMeasuredBox) {
         for (int y = px_(30); y < px_(70.f + h); ++y)
             for (int x = px_(30); x < px_(70.f + w); ++x) {
                 const int v = px(pm, x, y).r;
-                const bool inBox =
-                    x >= px_(50) && x < px_(50.f + w) + 1 && y >= px_(50) && y < px_(50.f + h) + 1;
+                const bool inBox = x >= px_(50) && x < px_(50.f + w) + 1 && y >= px_(50) && y < px_(50.f + h) + 1;
                 (inBox ? inside : outside) += v > 100 ? 1 : 0;
                 partial += v > 30 && v < 225 ? 1 : 0;
             }
@@ -262,7 +259,7 @@ TEST_F(WindowedVideo, FilteredStripCellsDoNotBleedIntoEachOther) {
     setClsColor(0, 0, 0);
     cls();
     setScale(16, 16);
-    drawImage(strip, 0, 0, 0);    // red, pixels 0..64
+    drawImage(strip, 0, 0, 0);   // red, pixels 0..64
     drawImage(strip, 100, 0, 1);  // green, pixels 100..164
     const Pixmap pm = grab();
     EXPECT_TRUE(near(pm, 62, 32, {255, 0, 0}));
@@ -315,8 +312,7 @@ TEST_F(WindowedVideo, TextKeepsDrawingWhenThePixelDensityKeepsChanging) {
         const Pixmap pm = grab();
         int lit = 0, litLow = 0;
         for (int y = 0; y < 240; ++y)
-            for (int x = 0; x < 320; ++x)
-                (y < static_cast<int>(38 * k) ? lit : litLow) += px(pm, x, y).r > 128;
+            for (int x = 0; x < 320; ++x) (y < static_cast<int>(38 * k) ? lit : litLow) += px(pm, x, y).r > 128;
         EXPECT_GT(lit, 100);
         EXPECT_GT(litLow, 30);
         flip(false);
