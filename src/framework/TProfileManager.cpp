@@ -180,7 +180,17 @@ std::vector<std::pair<UString, UString>> TProfileManager::moveRenamedFolders(
     // Two steps, so that one player may take the name another gives up in the same visit.
     std::error_code ec;
     for (auto& m : moves) {
-        fs::remove_all(m.via, ec);
+        if (fs::exists(m.via, ec)) {
+            // Left by a move that never finished: it is this player's progress when the
+            // folder itself has none, and is then taken back; otherwise both stay untouched.
+            if (fs::exists(m.from, ec) && !fs::is_empty(m.from, ec)) {
+                m.via.clear();
+                continue;
+            }
+            fs::remove_all(m.from, ec);
+            fs::rename(m.via, m.from, ec);
+            ec.clear();
+        }
         if (!fs::exists(m.from, ec)) fs::create_directories(m.from, ec);
         fs::rename(m.from, m.via, ec);
         if (ec) m.via.clear();

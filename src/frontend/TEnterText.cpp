@@ -122,9 +122,14 @@ void TEnterText::_controlGUI() {
 }
 
 void TEnterText::_controlKeyboard() {
+    if (alpha != 1) {
+        // Keys typed while the dialog fades in are dropped, not kept for later.
+        while (plat::getChar() != 0) {
+        }
+        return;
+    }
     const char32_t c = plat::getChar();
-    // Keys typed while the dialog fades in are dropped, not kept for later.
-    if (alpha != 1 || c == 0) return;
+    if (c == 0) return;
     if (c == 13)
         goOk();
     else if (c == 27)

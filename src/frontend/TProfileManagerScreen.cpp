@@ -58,6 +58,8 @@ UString TProfileManager::mainLoop() {
             break;
         }
     }
+    // NEW makes its player active at once, so even Escape may leave another player active.
+    if (refreshProfileButton) refreshProfileButton();
     return U"";
 }
 

@@ -26,11 +26,11 @@ bool popUpShown() { return shows(Teksty::txtNameTaken.substr(0, 12)); }
 
 class ProfileManager : public DialogTest {
 protected:
-    int refreshed = 0;
+    std::string button;  // what the main menu's profile button was last told to show
 
     void SetUp() override {
         DialogTest::SetUp();
-        profileManager->refreshProfileButton = [this] { ++refreshed; };
+        profileManager->refreshProfileButton = [this] { button = active(); };
     }
     // A listed player with a quest under way.
     static void addPlayer(const UString& name, int stars, bool active = false) {
@@ -78,7 +78,7 @@ TEST_F(ProfileManager, AddRenameAndPickWithTheFilesAfterEachVisit) {
     EXPECT_EQ(active(), "Ann");
     EXPECT_EQ(storedNumber(kAnn, U"profile::stars"), 0);
     EXPECT_EQ(storedNumber(kBob, U"profile::stars"), 37);
-    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(button, "Ann");
 
     // Bob becomes Rob: his stars, quest and tree move to the folder of the new name.
     script = {};
@@ -91,6 +91,7 @@ TEST_F(ProfileManager, AddRenameAndPickWithTheFilesAfterEachVisit) {
     EXPECT_EQ(s.entries, (Entries{{"Rob", kRob}, {"Ann", kAnn}}));
     EXPECT_EQ(s.active, kRob);
     EXPECT_EQ(active(), "Rob");
+    EXPECT_EQ(button, "Rob");
     EXPECT_EQ(storedNumber(kRob, U"profile::stars"), 37);
     EXPECT_EQ(plat::toUtf8(
                   loadKVTFile(plat::fromUtf8(folderOf(kRob) + "/profile.dat")).getString(U"profile::name")),
@@ -109,7 +110,7 @@ TEST_F(ProfileManager, AddRenameAndPickWithTheFilesAfterEachVisit) {
     EXPECT_EQ(storedList().active, kAnn);
     EXPECT_EQ(active(), "Ann");
     EXPECT_EQ(profileManager->profile->stars, 0);
-    EXPECT_EQ(refreshed, 3);
+    EXPECT_EQ(button, "Ann");
     EXPECT_GT(menu.fromOther, 0);
     EXPECT_GT(menu.draws, 0);
 }
@@ -182,6 +183,7 @@ TEST_F(ProfileManager, CancelAfterNewKeepsTheNewPlayerListedAndDropsTheRest) {
         .at("back", open, [] { tap(plat::VK::Escape); });
     visit();
     EXPECT_EQ(active(), "Cy");
+    EXPECT_EQ(button, "Cy") << "the menu's button follows however the dialog closed";
     profileManager->save();
     s = storedList();
     EXPECT_EQ(s.entries.size(), 3u);
@@ -303,7 +305,7 @@ TEST_F(ProfileManager, TheFirstPlayerDialogRefusesAListedPlayersId) {
     EXPECT_EQ(s.active, "65-77-89-");
     EXPECT_EQ(storedNumber(kBob, U"profile::stars"), 37);
     EXPECT_EQ(storedNumber("65-77-89-", U"profile::stars"), 10);
-    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(button, "Amy");
     // The store refuses it too, whoever asks.
     EXPECT_FALSE(profileManager->createFirstProfile(U"bOb"));
     EXPECT_EQ(storedList().entries.size(), 2u);
@@ -347,6 +349,15 @@ TEST_F(ProfileManager, RenamedFoldersMoveInTwoStepsSoANameGivenUpCanBeTaken) {
     EXPECT_EQ(storedNumber("68-69-69-", U"profile::stars"), 37);
     for (const auto& e : fs::directory_iterator(plat::toUtf8(TProfileManager::path)))
         EXPECT_EQ(e.path().string().find(".moving"), std::string::npos) << e.path();
+
+    // A move cut short earlier left the progress beside an empty folder: it is taken back.
+    const std::string dee = folderOf("68-69-69-");
+    fs::rename(dee, dee + ".moving");
+    fs::create_directories(dee);
+    again[0]->name = U"Eve";
+    TProfileManager::moveRenamedFolders(again, list);
+    EXPECT_EQ(storedNumber("69-86-69-", U"profile::stars"), 37);
+    EXPECT_FALSE(fs::exists(dee + ".moving"));
 }
 
 }  // namespace

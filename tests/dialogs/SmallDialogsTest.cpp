@@ -114,7 +114,7 @@ TEST_F(NameDialog, KeysAndClicksWhileFadingInAreDropped) {
     script
         .then("first frame",
               [] {
-                  plat::headless::typeText(U"Zed\r");
+                  plat::headless::typeText(U"Zed is a name typed much too early\r");
                   clickItem(enterText->Gui, U"cancel");
               })
         .at("faded in", nameDialogOpen, [] { plat::headless::typeText(U"Amy\r"); });

@@ -21,6 +21,7 @@
 #include "frontend/TPickMode.h"
 #include "frontend/TPopUp.h"
 #include "game/GameEnv.h"
+#include "game/WindowDriver.h"
 #include "gui/TGui.h"
 #include "gui/TGuiObject.h"
 #include "platform/Draw.h"
@@ -34,24 +35,11 @@ using gametest::Script;
 
 std::string shotDir() { return std::string(QM_BINARY_DIR) + "/tests/windowed_dialogs_shots"; }
 
-// Grabs the back buffer at the cursor, which every dialog draws last.
-class ShotMouse : public TMouse {
-public:
-    std::string wanted;
-    std::optional<plat::Pixmap> pending;
-    std::vector<std::string> saved;
-    void draw() override {
-        TMouse::draw();
-        if (!wanted.empty()) pending = plat::grabPixmap(0, 0, plat::graphicsWidth(), plat::graphicsHeight());
-    }
-    void store() {
-        if (wanted.empty() || !pending) return;
-        if (plat::savePng(*pending, plat::fromUtf8(shotDir() + "/" + wanted + ".png")))
-            saved.push_back(wanted);
-        wanted.clear();
-        pending.reset();
-    }
-};
+using windowtest::clickAt;
+using windowtest::px;
+using windowtest::py;
+using windowtest::ShotMouse;
+using windowtest::xdo;
 ShotMouse* shots = nullptr;
 
 // Where the main menu will be: the night garden with its snow.
@@ -67,17 +55,6 @@ public:
     }
 };
 
-int px(float vx) { return static_cast<int>((vx + _xoffset) * plat::graphicsWidth() / plat::virtualWidth()); }
-int py(float vy) {
-    return static_cast<int>((vy + _yoffset) * plat::graphicsHeight() / plat::virtualHeight());
-}
-void xdo(const std::string& args) {
-    const std::string cmd = "xdotool " + args + " >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
-}
-void clickAt(float x, float y) {
-    xdo("mousemove " + std::to_string(px(x)) + " " + std::to_string(py(y)) + " click 1");
-}
 void clickItem(const std::shared_ptr<TGui>& gui, const char32_t* id) {
     auto w = gui ? gui->getItem(id) : nullptr;
     ASSERT_TRUE(w) << plat::toUtf8(id);
@@ -95,17 +72,8 @@ bool managerOpen() {
 }  // namespace
 
 TEST(DialogWindow, NamesTypedKeyByKeyTheManagerAndEveryDialogShownAsAPlayerSeesThem) {
-    ASSERT_FALSE(plat::isHeadless());
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-    fs::create_directories(shotDir());
-    plat::init();
-    gametest::startGame();
-    {
-        auto m = std::make_unique<ShotMouse>();
-        shots = m.get();
-        mouse = std::move(m);
-    }
-    ASSERT_TRUE(plat::graphicsOpen());
+    shots = windowtest::startInWindow(shotDir());
+    ASSERT_TRUE(shots);
     Garden garden;
     mainMenuScreen = &garden;
     enterText->_exit = 1;

@@ -17,6 +17,7 @@
 #include "framework/TFlyText.h"
 #include "framework/TMouse.h"
 #include "game/GameEnv.h"
+#include "game/WindowDriver.h"
 #include "gui/TGui.h"
 #include "gui/TGuiObject.h"
 #include "match3/TInGameMenu.h"
@@ -27,7 +28,6 @@
 #include "platform/Clock.h"
 #include "platform/Draw.h"
 #include "platform/Platform.h"
-#include "support/WindowShots.h"
 
 namespace {
 
@@ -36,11 +36,11 @@ using gametest::Script;
 
 std::string shotDir() { return std::string(QM_BINARY_DIR) + "/tests/windowed_game_shots"; }
 
-using qmtest::ShotMouse;
-using qmtest::clickAt;
-using qmtest::px;
-using qmtest::py;
-using qmtest::xdo;
+using windowtest::clickAt;
+using windowtest::px;
+using windowtest::py;
+using windowtest::ShotMouse;
+using windowtest::xdo;
 ShotMouse* shots = nullptr;
 
 void clickItem(TEkran& s, const char32_t* id) {
@@ -86,18 +86,8 @@ double cpuMs() {
 }  // namespace
 
 TEST(GameWindow, FirstQuestLevelPlayedWithTheMouseThenWonAndALevelLostOnTime) {
-    ASSERT_FALSE(plat::isHeadless());
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-    fs::create_directories(shotDir());
-    plat::init();
-    gametest::startGame();
-    {
-        auto m = std::make_unique<ShotMouse>();
-        m->dir = shotDir();
-        shots = m.get();
-        mouse = std::move(m);
-    }
-    ASSERT_TRUE(plat::graphicsOpen());
+    shots = windowtest::startInWindow(shotDir());
+    ASSERT_TRUE(shots);
     { std::FILE* f = std::fopen("cheats.txt", "w"); ASSERT_TRUE(f); std::fclose(f); }
 
     // Level 1 of set 1 through the profile's quest bookkeeping.
