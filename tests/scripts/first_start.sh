@@ -143,6 +143,7 @@ shot "16-second-start"
 click 157 210; sleep 2
 shot "17-second-start-resumed"
 [ "$(value "$prof" nrLeveluQuest)" = "2" ] || fail "the second start lost the quest position"
+[ "$(value "$prof" i)" = "1" ] || fail "the second start lost the decorated tree"
 xdotool keydown Alt_L; sleep 0.15; key F4; sleep 0.3; xdotool keyup Alt_L
 ended
 echo "ok: first start played through, screenshots in $art"
