@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Control.h"
+#include "app/Startup.h"
 #include "data/DataFixture.h"
 #include "frontend/TMainMenu.h"
 #include "match3/TLevel.h"
@@ -161,4 +162,13 @@ TEST_F(ControlSteps, WithoutAQuestFileTheGameStaysInTheMenu) {
     plat::headless::clearRecords();
     EXPECT_EQ(run(U"NEW-QUEST"), U"MAIN-MENU");
     EXPECT_EQ(mainGame->level, nullptr);
+}
+
+TEST_F(ControlSteps, SystemSetupPreparesTheUserFoldersAndTheProfilePaths) {
+    TProfileManager::path.clear();
+    TProfileManager::mainFile.clear();
+    systemSetup();
+    EXPECT_EQ(TProfileManager::path, myDocsFolder + U"/Profiles/");
+    EXPECT_EQ(TProfileManager::mainFile, myDocsFolder + U"/Profiles/profiles.dat");
+    EXPECT_EQ(plat::fileType(myDocsFolder + U"/Data"), plat::FILETYPE_DIR);
 }
