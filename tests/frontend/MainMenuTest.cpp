@@ -222,6 +222,8 @@ struct PlayCase {
     int mode;
 };
 
+void PrintTo(const PlayCase& c, std::ostream* os) { *os << (c.resumable ? "resume" : "new") << " " << c.answer; }
+
 class MainMenuPlay : public MainMenu, public ::testing::WithParamInterface<PlayCase> {};
 
 TEST_P(MainMenuPlay, PlayResumesOrAsksTheMode) {
@@ -273,6 +275,8 @@ struct BadStart {
     const char* settings;     // settings.dat, or null for none
     const char* hello;        // the profile button's text
 };
+
+void PrintTo(const BadStart& c, std::ostream* os) { *os << c.name; }
 
 class MainMenuBadFiles : public ::testing::TestWithParam<BadStart> {};
 
