@@ -64,8 +64,12 @@ bool gameAndQuestStep(const UString& p, UString& next) {
         }
         prof->QUEST_startNew();
         if (profileManager) profileManager->save();
-        // Every tutorial hint is shown again, each one of the list (ids may repeat).
-        if (profileLinks.clearHintFlags) profileLinks.clearHintFlags();
+        // Every tutorial hint is shown again, each one of the list (ids may repeat). A hint list
+        // that offers no way to clear them all is cleared id by id.
+        if (profileLinks.clearHintFlags)
+            profileLinks.clearHintFlags();
+        else if (profileLinks.hintFlags && profileLinks.setHintFlag)
+            for (const auto& [id, done] : profileLinks.hintFlags()) profileLinks.setHintFlag(id, 0);
         prof->QUEST_getLevelAndZestaw();
         next = giveQuestLevel(*prof) ? U"TREE-SCREEN" : U"MAIN-MENU";
     } else if (p == U"RESUME-QUEST") {
