@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "framework/TDeltaTime.h"
+#include "framework/TGlobalSnd.h"
 #include "framework/TMouse.h"
 #include "framework/TProfileManager.h"
 #include "framework/TSnow.h"
@@ -378,6 +379,17 @@ TEST_F(TreeShop, PanelWaitsForTheFadeInAndTheBalanceShrinksWithItsDigits) {
             }
         EXPECT_TRUE(found) << stars;
     }
+}
+
+TEST_F(TreeShop, TheFirstVisitKeepsTheMusicAndLaterVisitsPlayTheMenuTrack) {
+    TTreeScreen fresh;
+    globalSnd->newMusicData = nullptr;
+    fresh.prepare();
+    EXPECT_EQ(fresh.dontPlayMusicAfterTitleScreen, 0);
+    EXPECT_FALSE(globalSnd->newMusicData) << "first visit";
+    fresh.prepare();
+    ASSERT_TRUE(globalSnd->newMusicData);
+    EXPECT_EQ(globalSnd->newMusicData, globalSnd->getMusicData(U"main menu"));
 }
 
 TEST_F(TreeShop, TheTrashCanLoadsFromItsLowerCaseFolderName) {
