@@ -103,17 +103,21 @@ void BM_GameFrame(benchmark::State& state) {
     TLevel& lv = *mainGame->level;
     int moves = 0;
     std::size_t cmds = 0;
+    long long drawCalls = 0;
     for (auto _ : state) {
         frameWork();
         state.PauseTiming();
         cmds += plat::headless::currentFrame().size();
         plat::flip(false);
+        drawCalls += plat::lastFrameStats().drawCalls;
         if (atRest(lv) && playMove(lv)) ++moves;
         state.ResumeTiming();
     }
     state.counters["moves"] = moves;
     state.counters["draws_per_frame"] = benchmark::Counter(static_cast<double>(cmds) / state.iterations());
     state.counters["state"] = mainGame->state == U"NORMAL" ? 1 : 0;
+    // Batches by the GL renderer's rule (a new one on every texture, blend or viewport change).
+    state.counters["gl_draw_calls"] = benchmark::Counter(static_cast<double>(drawCalls) / state.iterations());
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

@@ -206,8 +206,16 @@ void TTreeScreen::update() {
     if (draw_particles != 0) _updateParticles(particlesList.get());
     _updateFade();
     _updateSmoke();
+    _updateTutorial();
+}
+
+void TTreeScreen::_updateTutorial() {
     // The hints look at the screen once its fade-in has ended.
     if (fade == 0.f && treeTutorialHooks.update) treeTutorialHooks.update(*this);
+}
+
+void TTreeScreen::_drawTutorial() {
+    if (treeTutorialHooks.draw) treeTutorialHooks.draw();
 }
 
 void TTreeScreen::draw() {
@@ -227,7 +235,7 @@ void TTreeScreen::draw() {
     _drawParticles(particlesList.get());
     _drawPicked();
     _drawFade();
-    if (treeTutorialHooks.draw) treeTutorialHooks.draw();
+    _drawTutorial();
     _drawMouse();
 }
 

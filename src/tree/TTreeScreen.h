@@ -21,7 +21,7 @@ class TTreeScreen;
 // The tutorial's seam on the tree screen. The tutorial installs these at start-up; until then
 // nothing runs, nothing is drawn and the buttons react.
 struct TTreeTutorialHooks {
-    std::function<void(TTreeScreen&)> update;  // `_updateTutorial` with the tree screen
+    std::function<void(TTreeScreen&)> update;  // `_updateTutorial`, called once the fade-in has ended
     std::function<void()> draw;                // `_drawTutorial`
     // May the buttons react: hint 1 done (a missing hint 1 counts as done) and no hint
     // active, or the active hint is hint 5.
@@ -153,6 +153,10 @@ public:
     virtual void generateCreationParticles(int x, int y, int radius);
     virtual void setDayTree();
     virtual void setNightTree();
+
+    // The tutorial seam: the hook's update once the fade-in has ended, its drawing.
+    void _updateTutorial();
+    void _drawTutorial();
 
     // Reads "data/kategorie.dat": the categories with their products and the piece positions.
     void loadKategorie();

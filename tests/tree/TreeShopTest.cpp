@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "framework/TDeltaTime.h"
+#include "framework/TGlobalSnd.h"
 #include "framework/TMouse.h"
 #include "framework/TProfileManager.h"
 #include "framework/TSnow.h"
@@ -355,6 +357,39 @@ TEST_F(TreeShop, SantaIsScheduledFromTheStartAndSmokeAndSnowKeepComing) {
         nearChimney = nearChimney || (std::fabs(p->x - 256) < 10 && p->y < 211 && p->y > 150);
     });
     EXPECT_TRUE(nearChimney);
+}
+
+TEST_F(TreeShop, PanelWaitsForTheFadeInAndTheBalanceShrinksWithItsDigits) {
+    ts().prepare();
+    while (ts().fade > 0.f) {
+        EXPECT_EQ(ts()._per, 0.f);
+        frame();
+    }
+    frames(60);
+    EXPECT_EQ(ts().per, 1.f);
+    for (const auto& [stars, scale, y] : {std::tuple{999, 1.f, 0}, {1000, 0.7f, 5}, {9999, 0.7f, 5}, {10000, 0.5f, 10}}) {
+        prof->stars = stars;
+        frame();
+        bool found = false;
+        for (const auto& c : plat::headless::lastFrame())
+            if (c.kind == plat::headless::DrawCmd::Text && c.text == plat::intToText(stars)) {
+                found = true;
+                EXPECT_FLOAT_EQ(c.state.sx, scale) << stars;
+                EXPECT_NEAR(c.y, y + 10, 1.5f) << stars << " (text is drawn 10 below its point)";
+            }
+        EXPECT_TRUE(found) << stars;
+    }
+}
+
+TEST_F(TreeShop, TheFirstVisitKeepsTheMusicAndLaterVisitsPlayTheMenuTrack) {
+    TTreeScreen fresh;
+    globalSnd->newMusicData = nullptr;
+    fresh.prepare();
+    EXPECT_EQ(fresh.dontPlayMusicAfterTitleScreen, 0);
+    EXPECT_FALSE(globalSnd->newMusicData) << "first visit";
+    fresh.prepare();
+    ASSERT_TRUE(globalSnd->newMusicData);
+    EXPECT_EQ(globalSnd->newMusicData, globalSnd->getMusicData(U"main menu"));
 }
 
 TEST_F(TreeShop, TheTrashCanLoadsFromItsLowerCaseFolderName) {

@@ -70,7 +70,7 @@ int topStars() {
     return n;
 }
 
-// One visit played as the issue lists it; every moment kept as <prefix>_NN_name.png.
+// One visit through every shop moment; each kept as <prefix>_NN_name.png.
 void playVisit(const std::string& prefix, bool night) {
     prof().QUEST_startNew();
     prof().nrLeveluQuest = night ? 1 : 4;
