@@ -24,6 +24,9 @@ constexpr std::size_t kMaxQueuedChars = 4096;
 struct InputState {
     std::array<int, kKeys> hits{};
     std::array<bool, kKeys> down{};
+    // Pressed since the last poll began: a key pressed and released between two polls
+    // still reads as held until the next poll, so a short press under a slow frame counts.
+    std::array<bool, kKeys> pressedThisPoll{};
     std::deque<char32_t> chars;
     std::array<int, kButtons> mouseHits{};
     std::array<bool, kButtons> mouseDown{};
@@ -160,6 +163,7 @@ void inputKeyDown(int vk, bool repeat) {
     if (!validKey(vk)) return;
     if (!repeat) ++g_in.hits[vk];
     g_in.down[vk] = true;
+    g_in.pressedThisPoll[vk] = true;
     // Editing keys reach text entries through the character queue, repeats included.
     if (vk == VK::Back || vk == VK::Tab || vk == VK::Enter || vk == VK::Escape) inputChar(static_cast<char32_t>(vk));
 }
@@ -288,6 +292,7 @@ void runPollHooks() {
 }  // namespace detail
 
 void pollSystem() {
+    g_in.pressedThisPoll.fill(false);
     if (detail::headless())
         detail::runHeadlessPollScripts();
     else
@@ -303,7 +308,7 @@ int keyHit(int vk) {
     return n;
 }
 
-bool keyDown(int vk) { return validKey(vk) && g_in.down[vk]; }
+bool keyDown(int vk) { return validKey(vk) && (g_in.down[vk] || g_in.pressedThisPoll[vk]); }
 
 char32_t getChar() {
     if (g_in.chars.empty()) return 0;
@@ -314,6 +319,7 @@ char32_t getChar() {
 
 void flushKeys() {
     g_in.hits.fill(0);
+    g_in.pressedThisPoll.fill(false);  // a short press already released is a pending hit too
     g_in.chars.clear();
 }
 

@@ -94,6 +94,27 @@ TEST_F(ScreenLoop, AltF4EndsTheProgramAndALoneF4WaitsForAlt) {
     EXPECT_EQ(endedAtPoll, 13);  // the pending F4 hit quits once Alt is held
 }
 
+// A heavy frame: left Alt and F4 both go down and up again between two polls.
+TEST_F(ScreenLoop, QuickAltF4BetweenTwoPollsEndsTheProgram) {
+    plat::headless::atPoll(7, [] {
+        plat::headless::keyPress(plat::VK::LAlt);
+        plat::headless::keyPress(plat::VK::F4);
+        plat::headless::keyRelease(plat::VK::F4);
+        plat::headless::keyRelease(plat::VK::LAlt);
+    });
+    ScriptedScreen s;
+    int endedAtPoll = -1;
+    try {
+        s.mainLoop();
+    } catch (const plat::ProgramExit&) {
+        endedAtPoll = static_cast<int>(plat::headless::polls());
+    }
+    EXPECT_EQ(endedAtPoll, 8);
+    // Only the poll that saw the press counts it as held.
+    plat::pollSystem();
+    EXPECT_FALSE(plat::keyDown(plat::VK::LAlt));
+}
+
 TEST_F(ScreenLoop, TheSystemsQuitRequestEndsTheProgram) {
     plat::headless::atPoll(3, [] { plat::headless::requestQuit(); });
     ScriptedScreen s;
