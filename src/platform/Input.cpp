@@ -4,7 +4,10 @@
 
 #include <SDL.h>
 
+#include <signal.h>
+
 #include <array>
+#include <csignal>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -40,6 +43,10 @@ struct InputState {
 };
 
 InputState g_in;
+// Set from a signal handler: only a lock-free flag may be touched there.
+volatile std::sig_atomic_t g_signalQuit = 0;
+
+void onQuitSignal(int) { g_signalQuit = 1; }
 
 bool validKey(int vk) { return vk > 0 && vk < kKeys; }
 bool validButton(int b) { return b >= 1 && b < kButtons; }
@@ -245,6 +252,16 @@ void inputMouseUp(int button) {
 
 void inputQuit() { g_in.quit = true; }
 
+void installQuitSignals() {
+    struct sigaction old{};
+    if (::sigaction(SIGHUP, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
+    struct sigaction sa{};
+    sa.sa_handler = onQuitSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGHUP, &sa, nullptr);
+}
+
 struct PollHook {
     int id;
     std::function<void()> fn;
@@ -355,6 +372,6 @@ bool mouseDown(int button) { return validButton(button) && g_in.mouseDown[button
 
 void flushMouse() { g_in.mouseHits.fill(0); }
 
-bool appTerminate() { return g_in.quit; }
+bool appTerminate() { return g_in.quit || g_signalQuit != 0; }
 
 }  // namespace plat
