@@ -430,7 +430,7 @@ bool saveText(const UString& path, const UString& text) { return writeFileAtomic
 bool LineReader::open(const UString& path) {
     data_.clear();
     pos_ = 0;
-    auto bytes = loadBytes(path);
+    auto bytes = loadBytes(path, kMaxTextFileBytes);
     open_ = bytes.has_value();
     if (open_) data_ = std::move(*bytes);
     return open_;

@@ -71,8 +71,8 @@ bool isMarkedDamaged(const UString& path);
 // The text, one byte per character (low eight bits), no byte-order mark, written atomically.
 bool saveText(const UString& path, const UString& text);
 
-// A file read line by line: one character per byte, a line feed ends a line, carriage
-// returns are dropped.
+// A text file of at most kMaxTextFileBytes read line by line: one character per byte, a line
+// feed ends a line, carriage returns are dropped.
 class LineReader {
 public:
     bool open(const UString& path);
