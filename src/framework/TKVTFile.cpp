@@ -346,12 +346,19 @@ void TKVTFile::Load(const UString& path) {
     }
     auto text = plat::loadText(path);
     if (!text) {
-        // A folder or an unreadable file: reads like a missing one.
+        // Unreadable, not a regular file, or far too big: reads like a missing one, and the
+        // next save keeps it beside itself.
         errorMsg(U"Nie znaleziono pliku : " + path);
+        plat::markDamaged(path);
         return;
     }
     _txt = std::move(*text);
-    if (checkTxt()) _grupa = readAll(_txt, U"MAINGROUP");
+    if (checkTxt()) {
+        _grupa = readAll(_txt, U"MAINGROUP");
+        plat::clearDamaged(path);
+    } else {
+        plat::markDamaged(path);
+    }
     if (path == U"data/charakters.dat") printAll();
 }
 

@@ -13,6 +13,10 @@ std::unique_ptr<TOptions> options;
 
 namespace {
 
+constexpr int kFirstStartFullScreen = 1;
+constexpr int kFirstStartVolume = 5;
+constexpr int kFirstStartRated = 0;
+
 int clampVol(int v) { return v < 0 ? 0 : (v > 10 ? 10 : v); }
 
 void applyVolumes(const TOptions& o) {
@@ -43,10 +47,20 @@ void TOptions::loadOptions() {
         const UString path = settingsPath();
         if (plat::fileType(path) == plat::FILETYPE_NONE) saveOptions();
         TKVTFile f = loadKVTFile(path);
-        fullScreen = f.getInt(U"settings::fullScreen") != 0 ? 1 : 0;
-        soundVol = clampVol(f.getInt(U"settings::soundVolume"));
-        musicVol = clampVol(f.getInt(U"settings::musicVolume"));
-        rated = f.getInt(U"settings::rated");
+        // An entry the file lost (or a file that could not be read at all) takes its
+        // first-start value rather than 0 (a window and silence), and the file is kept
+        // beside itself at the next save.
+        bool lost = false;
+        auto read = [&](const char32_t* key, int firstStart) {
+            if (TKVTEntry* e = f.findEntry(key)) return plat::truncToInt(kvtValueFloat(e, 0));
+            lost = true;
+            return firstStart;
+        };
+        fullScreen = read(U"settings::fullScreen", kFirstStartFullScreen) != 0 ? 1 : 0;
+        soundVol = clampVol(read(U"settings::soundVolume", kFirstStartVolume));
+        musicVol = clampVol(read(U"settings::musicVolume", kFirstStartVolume));
+        rated = read(U"settings::rated", kFirstStartRated);
+        if (lost && plat::fileType(path) != plat::FILETYPE_NONE) plat::markDamaged(path);
     }
     applyVolumes(*this);
 }

@@ -1,7 +1,9 @@
 // The profile store: profiles.dat, the profile folders and the active profile.
 #include "framework/TProfileManager.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <unordered_map>
 
 #include "framework/Folders.h"
 #include "framework/TKVTFile.h"
@@ -44,7 +46,9 @@ TProfileManager::~TProfileManager() = default;
 TProfileDataRef createProfileData(const UString& name, const UString& id) {
     const UString dir = profileFolderOf(id);
     if (dir.empty()) return nullptr;
-    if (userDataWritable() && plat::fileType(dir) == plat::FILETYPE_NONE) plat::createDir(dir);
+    // Made when missing (an existing one refuses it). No look-up first: a missing name would be
+    // searched for in every letter case through the whole Profiles folder, once per player.
+    if (userDataWritable()) plat::createDir(dir);
     auto d = std::make_shared<TProfileData>();
     d->name = name;
     d->url = dir + U"/profile.dat";
@@ -62,18 +66,43 @@ TProfileDataRef TProfileManager::getProfileData(const UString& id) {
     return nullptr;
 }
 
-std::vector<std::pair<UString, UString>> TProfileManager::_readProfileList(TKVTFile& f) {
+namespace {
+
+// The Profiles group's entries by upper-cased key (the first of equal keys wins, as a lookup
+// by path finds it), so a list of any length is read in one pass rather than one search of the
+// whole group per player.
+std::unordered_map<UString, const TKVTEntry*> entriesByKey(TKVTFile& f) {
+    std::unordered_map<UString, const TKVTEntry*> byKey;
+    if (const TKVTGroup* g = f.getGroup({U"Profiles", U""})) {
+        byKey.reserve(g->_listaWpisow.size());
+        for (const auto& e : g->_listaWpisow) byKey.emplace(kvtUpper(e->_id), e.get());
+    }
+    return byKey;
+}
+
+// The list as (name, id) pairs; lost is set when the file names players it does not hold in a
+// usable form (or lacks its count), which the next save would drop.
+std::vector<std::pair<UString, UString>> readList(TKVTFile& f, bool& lost) {
     std::vector<std::pair<UString, UString>> out;
-    const int n = std::min(kvtCount(f.getFloat(U"Profiles::i"), PROFILE_MAX_ITEMS), f.entriesIn(U"Profiles"));
+    const auto byKey = entriesByKey(f);
+    auto entry = [&](const UString& upperKey) -> const TKVTEntry* {
+        const auto it = byKey.find(upperKey);
+        return it == byKey.end() ? nullptr : it->second;
+    };
+    const TKVTEntry* count = entry(U"I");
+    lost = count == nullptr;
+    const int n = std::min(kvtCount(kvtValueFloat(count, 0), PROFILE_MAX_ITEMS), f.entriesIn(U"Profiles"));
+    out.reserve(static_cast<std::size_t>(n));
     for (int k = 1; k <= n; ++k) {
-        const UString key = U"Profiles::profile" + plat::intToText(k);
-        const UString name = f.getString(key, 0);
-        const UString storedId = f.getString(key, 1);
+        const TKVTEntry* e = entry(U"PROFILE" + plat::intToText(k));
+        const UString name = kvtValueText(e, 0);
+        const UString storedId = kvtValueText(e, 1);
         // The folder comes from the name, never from the stored text: a hand-edited id could
         // point anywhere.
         const UString id = getProfileIdByName(name);
         if (name.empty() || !isProfileIdForm(id) || id.size() > kMaxFolderName) {
-            plat::print(U"Skipped profile entry " + plat::intToText(k) + U" of " + mainFile);
+            plat::print(U"Skipped profile entry " + plat::intToText(k) + U" of " + TProfileManager::mainFile);
+            lost = true;
             continue;
         }
         if (storedId != id)
@@ -84,13 +113,23 @@ std::vector<std::pair<UString, UString>> TProfileManager::_readProfileList(TKVTF
     return out;
 }
 
+}  // namespace
+
+std::vector<std::pair<UString, UString>> TProfileManager::_readProfileList(TKVTFile& f) {
+    bool lost = false;
+    return readList(f, lost);
+}
+
 void TProfileManager::loadProfiles() {
     if (plat::fileType(mainFile) == plat::FILETYPE_NONE) save();
     TKVTFile f = loadKVTFile(mainFile);
     const UString active = kvtUpper(f.getString(U"Profiles::ActProfile"));
     profiles.clear();
-    for (const auto& [name, id] : _readProfileList(f))
+    bool lost = false;
+    for (const auto& [name, id] : readList(f, lost))
         if (TProfileDataRef d = createProfileData(name, id)) profiles.push_back(std::move(d));
+    // Players the list could not give back stay in the old file, kept beside the new one.
+    if (lost && plat::fileType(mainFile) != plat::FILETYPE_NONE) plat::markDamaged(mainFile);
     profile = nullptr;
     if (active != U"NULL")
         if (TProfileDataRef d = getProfileData(active)) profile = loadProfile(*d);
@@ -101,11 +140,15 @@ void TProfileManager::save() {
     TKVTFile f = createKVTFile();
     f.setFloat(U"Profiles::i", static_cast<float>(profiles.size()));
     f.setString(U"Profiles::ActProfile", profile ? profile->getMyID() : UString(U"NULL"));
-    for (std::size_t n = 0; n < profiles.size(); ++n) {
-        const UString key = U"Profiles::Profile" + plat::intToText(static_cast<long long>(n + 1));
+    // Every key is new and distinct: append the entries straight to the group instead of
+    // searching it for each one.
+    TKVTGroup* g = f.getGroup({U"Profiles", U""});
+    for (std::size_t n = 0; g && n < profiles.size(); ++n) {
         const TProfileData* d = profiles[n].get();
-        f.setString(key, d ? d->name : UString(), 0);
-        f.setString(key, d ? d->getMyID() : UString(), 1);
+        TKVTEntry* e = g->_addEntry(U"Profile" + plat::intToText(static_cast<long long>(n + 1)),
+                                    d ? d->name : UString(), 0);
+        e->_type = _KVT_string;
+        e->setValue(d ? d->getMyID() : UString(), 1);
     }
     f.save(mainFile);
     if (profile) profile->save();

@@ -3,12 +3,17 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
+#include <set>
 #include <system_error>
 
 #include "platform/System.h"
@@ -198,17 +203,21 @@ UString appPath() {
     return fromUtf8(p.string());
 }
 
-std::optional<std::string> loadBytes(const UString& path) {
+std::optional<std::string> loadBytes(const UString& path, std::size_t maxBytes) {
     if (path.empty()) return std::nullopt;
-    int fd = ::open(resolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    const fs::path file = resolvePath(path);
+    // Only regular files are opened at all: opening a pipe waits for a writer, and a device
+    // can be read for ever. The open itself does not wait, and what was opened is checked again.
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
         ::close(fd);
         return std::nullopt;
     }
     std::string data;
-    if (S_ISREG(st.st_mode) && st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
+    if (st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     for (;;) {
         ssize_t r = ::read(fd, buf, sizeof buf);
@@ -218,6 +227,10 @@ std::optional<std::string> loadBytes(const UString& path) {
             return std::nullopt;
         }
         if (r == 0) break;
+        if (static_cast<std::size_t>(r) > maxBytes - data.size()) {  // grew past the cap while read
+            ::close(fd);
+            return std::nullopt;
+        }
         data.append(buf, static_cast<std::size_t>(r));
     }
     ::close(fd);
@@ -263,7 +276,7 @@ UString decodeText(std::string_view bytes) {
 }
 
 std::optional<UString> loadText(const UString& path) {
-    auto bytes = loadBytes(path);
+    auto bytes = loadBytes(path, kMaxTextFileBytes);
     if (!bytes) return std::nullopt;
     return decodeText(*bytes);
 }
@@ -296,15 +309,89 @@ void syncFolderOf(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// Files whose last read failed (absolute, lexically normal paths).
+std::set<std::string>& damagedFiles() {
+    static std::set<std::string> s;
+    return s;
+}
+
+std::string damagedKey(const UString& path) { return toUtf8(realPath(path)); }
+
+// A name beside base that nothing uses yet: base + "." + 16 random hex digits. The caller
+// creates it exclusively and asks again when someone took it first.
+std::string freshName(const std::string& base) {
+    static std::mt19937_64 rng = [] {
+        std::uint64_t seed = 0;
+        if (::getrandom(&seed, sizeof seed, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof seed))
+            seed = static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ull ^
+                   static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        return std::mt19937_64(seed);
+    }();
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(rng()));
+    return base + "." + hex;
+}
+
+constexpr int kNameAttempts = 100;
+
+// Keeps the file at target as target + ".bad", replacing an older copy; a hard link first (the
+// target stays in place until the new file replaces it), else the file itself is moved there.
+// True when there was nothing to keep or it was kept.
+bool keepBeside(const std::string& target) {
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0) return errno == ENOENT;
+    const std::string bad = target + ".bad";
+    bool kept = false;
+    for (int attempt = 0; attempt < kNameAttempts && !kept; ++attempt) {
+        const std::string link = freshName(bad);
+        if (::linkat(AT_FDCWD, target.c_str(), AT_FDCWD, link.c_str(), 0) != 0) {
+            if (errno == EEXIST) continue;
+            break;
+        }
+        if (::rename(link.c_str(), bad.c_str()) == 0) {
+            kept = true;
+        } else {
+            ::unlink(link.c_str());
+            break;
+        }
+    }
+    if (!kept) kept = ::rename(target.c_str(), bad.c_str()) == 0;
+    if (kept) print(fromUtf8("Kept the unreadable or damaged " + target + " as " + bad));
+    return kept;
+}
+
+}  // namespace
+
+void markDamaged(const UString& path) {
+    if (!path.empty()) damagedFiles().insert(damagedKey(path));
+}
+
+void clearDamaged(const UString& path) {
+    if (!path.empty() && !damagedFiles().empty()) damagedFiles().erase(damagedKey(path));
+}
+
+bool isMarkedDamaged(const UString& path) {
+    return !path.empty() && !damagedFiles().empty() && damagedFiles().count(damagedKey(path)) != 0;
+}
+
 bool writeFileAtomic(const UString& path, std::string_view bytes) {
     const std::string target = toUtf8(path);
-    const std::string tmp = target + ".tmp";
     const char* failed = nullptr;
     int err = 0;
-    int fd = target.empty() ? -1 : ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A fresh name, created exclusively and without following links: a file or link planted
+    // beside the target can neither receive the text nor become the saved file.
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; !target.empty() && attempt < kNameAttempts && fd < 0; ++attempt) {
+        tmp = freshName(target + ".tmp");
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) {
         failed = "create";
-        err = errno;
+        err = target.empty() ? ENOENT : errno;
     } else {
         if (!writeAll(fd, bytes)) {
             failed = "write";
@@ -317,11 +404,17 @@ bool writeFileAtomic(const UString& path, std::string_view bytes) {
             failed = "close";
             err = errno;
         }
+        const bool damaged = !failed && isMarkedDamaged(path);
+        if (damaged && !keepBeside(target)) {
+            failed = "keep the damaged file";
+            err = errno;
+        }
         if (!failed && ::rename(tmp.c_str(), target.c_str()) != 0) {
             failed = "rename";
             err = errno;
         }
         if (failed) ::unlink(tmp.c_str());
+        else if (damaged) clearDamaged(path);
     }
     if (failed) {
         std::string line = "Could not save " + target + " (" + failed + ": " + std::strerror(err) + ")";
@@ -337,7 +430,7 @@ bool saveText(const UString& path, const UString& text) { return writeFileAtomic
 bool LineReader::open(const UString& path) {
     data_.clear();
     pos_ = 0;
-    auto bytes = loadBytes(path);
+    auto bytes = loadBytes(path, kMaxTextFileBytes);
     open_ = bytes.has_value();
     if (open_) data_ = std::move(*bytes);
     return open_;

@@ -1,6 +1,8 @@
 // Files and folders: kinds, creation, copies, text loading/saving and atomic writes.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -39,23 +41,38 @@ UString homeDir();
 // Full path of the running executable.
 UString appPath();
 
-// Whole file as bytes; nullopt when it cannot be read (missing, a folder, no permission).
-std::optional<std::string> loadBytes(const UString& path);
-// Whole text file: a UTF-8 or UTF-16 (LE/BE) byte-order mark is honoured, any other file is
-// read one byte per character. Line ends are left as they are.
+// Largest text file read (key/group, line text and layout files): far above any real save, so
+// a huge file cannot stall start-up or fill the memory.
+inline constexpr std::size_t kMaxTextFileBytes = std::size_t{4} << 20;
+
+// Whole file as bytes; nullopt when it cannot be read (missing, no permission), is not a
+// regular file (a folder, a pipe, a device: never opened in a way that could block) or holds
+// more than maxBytes.
+std::optional<std::string> loadBytes(const UString& path, std::size_t maxBytes = SIZE_MAX);
+// Whole text file of at most kMaxTextFileBytes: a UTF-8 or UTF-16 (LE/BE) byte-order mark is
+// honoured, any other file is read one byte per character. Line ends are left as they are.
 std::optional<UString> loadText(const UString& path);
 // Decodes bytes by the rule of loadText (for callers that already hold the bytes, fuzzers).
 UString decodeText(std::string_view bytes);
 
-// Writes the bytes to "<path>.tmp" in the same folder, flushes and syncs it, then renames it
-// over path (and syncs the folder). On failure the old file is kept, the temporary removed,
-// one line is printed on standard output and false is returned.
+// Writes the bytes to a new temporary file of a fresh name beside path (created exclusively, so
+// it can never be an existing file or link), flushes and syncs it, then renames it over path
+// (and syncs the folder). On failure the old file is kept, the temporary removed, one line is
+// printed on standard output and false is returned.
+// When path was marked damaged, the old file is first kept as path + ".bad" (one copy, said
+// on standard output); when that cannot be done nothing is replaced.
 bool writeFileAtomic(const UString& path, std::string_view bytes);
+
+// A file that exists but could not be read or parsed: its next save keeps it beside itself
+// before replacing it. A later successful read clears the mark.
+void markDamaged(const UString& path);
+void clearDamaged(const UString& path);
+bool isMarkedDamaged(const UString& path);
 // The text, one byte per character (low eight bits), no byte-order mark, written atomically.
 bool saveText(const UString& path, const UString& text);
 
-// A file read line by line: one character per byte, a line feed ends a line, carriage
-// returns are dropped.
+// A text file of at most kMaxTextFileBytes read line by line: one character per byte, a line
+// feed ends a line, carriage returns are dropped.
 class LineReader {
 public:
     bool open(const UString& path);

@@ -4,7 +4,10 @@
 
 #include <SDL.h>
 
+#include <signal.h>
+
 #include <array>
+#include <csignal>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -24,6 +27,9 @@ constexpr std::size_t kMaxQueuedChars = 4096;
 struct InputState {
     std::array<int, kKeys> hits{};
     std::array<bool, kKeys> down{};
+    // Pressed since the last poll began: a key pressed and released between two polls
+    // still reads as held until the next poll, so a short press under a slow frame counts.
+    std::array<bool, kKeys> pressedThisPoll{};
     std::deque<char32_t> chars;
     std::array<int, kButtons> mouseHits{};
     std::array<bool, kButtons> mouseDown{};
@@ -37,6 +43,10 @@ struct InputState {
 };
 
 InputState g_in;
+// Set from a signal handler: only a lock-free flag may be touched there.
+volatile std::sig_atomic_t g_signalQuit = 0;
+
+void onQuitSignal(int) { g_signalQuit = 1; }
 
 bool validKey(int vk) { return vk > 0 && vk < kKeys; }
 bool validButton(int b) { return b >= 1 && b < kButtons; }
@@ -160,6 +170,7 @@ void inputKeyDown(int vk, bool repeat) {
     if (!validKey(vk)) return;
     if (!repeat) ++g_in.hits[vk];
     g_in.down[vk] = true;
+    g_in.pressedThisPoll[vk] = true;
     // Editing keys reach text entries through the character queue, repeats included.
     if (vk == VK::Back || vk == VK::Tab || vk == VK::Enter || vk == VK::Escape) inputChar(static_cast<char32_t>(vk));
 }
@@ -241,6 +252,16 @@ void inputMouseUp(int button) {
 
 void inputQuit() { g_in.quit = true; }
 
+void installQuitSignals() {
+    struct sigaction old{};
+    if (::sigaction(SIGHUP, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
+    struct sigaction sa{};
+    sa.sa_handler = onQuitSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGHUP, &sa, nullptr);
+}
+
 struct PollHook {
     int id;
     std::function<void()> fn;
@@ -288,6 +309,7 @@ void runPollHooks() {
 }  // namespace detail
 
 void pollSystem() {
+    g_in.pressedThisPoll.fill(false);
     if (detail::headless())
         detail::runHeadlessPollScripts();
     else
@@ -303,7 +325,7 @@ int keyHit(int vk) {
     return n;
 }
 
-bool keyDown(int vk) { return validKey(vk) && g_in.down[vk]; }
+bool keyDown(int vk) { return validKey(vk) && (g_in.down[vk] || g_in.pressedThisPoll[vk]); }
 
 char32_t getChar() {
     if (g_in.chars.empty()) return 0;
@@ -314,6 +336,7 @@ char32_t getChar() {
 
 void flushKeys() {
     g_in.hits.fill(0);
+    g_in.pressedThisPoll.fill(false);  // a short press already released is a pending hit too
     g_in.chars.clear();
 }
 
@@ -349,6 +372,6 @@ bool mouseDown(int button) { return validButton(button) && g_in.mouseDown[button
 
 void flushMouse() { g_in.mouseHits.fill(0); }
 
-bool appTerminate() { return g_in.quit; }
+bool appTerminate() { return g_in.quit || g_signalQuit != 0; }
 
 }  // namespace plat

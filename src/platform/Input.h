@@ -21,6 +21,8 @@ void pollSystem();
 // Presses of the key since it was last read; reading resets the count. Auto-repeat does not
 // count.
 int keyHit(int vk);
+// Held now, or pressed during the last poll (a press and release between two polls counts as
+// held until the next poll).
 bool keyDown(int vk);
 // Next typed character, 0 when none; Backspace, Tab, Enter and Escape arrive as 8, 9, 13, 27.
 char32_t getChar();

@@ -21,7 +21,19 @@ bool g_sdlAudio = false;
 void init() {
     if (g_initDone) return;
     g_initDone = true;
-    detail::headless();
+    if (detail::headless()) return;
+    detail::installQuitSignals();
+    // Without a display SDL falls back to drivers that show nothing: the game would run unseen
+    // and never end. Say so and stop before anything is written.
+    detail::ensureSdlVideo();
+    if (!g_sdlVideo) {
+        std::fprintf(stderr,
+                     "The Quillmere needs a display to show its window (no X11 or Wayland display could be "
+                     "opened; check DISPLAY or WAYLAND_DISPLAY).\n");
+        std::fflush(stderr);
+        g_initDone = false;
+        endProgram(1);
+    }
 }
 
 void shutdown() {
@@ -51,10 +63,26 @@ bool headless() {
     return headless::enabled();
 }
 
+namespace {
+// Video drivers that open no window anyone can see.
+bool showsNoWindow(const char* driver) {
+    if (!driver) return true;
+    for (const char* name : {"offscreen", "dummy", "evdev"})
+        if (SDL_strcasecmp(driver, name) == 0) return true;
+    return false;
+}
+}  // namespace
+
 void ensureSdlVideo() {
     if (g_sdlVideo || headless()) return;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "SDL video could not start: %s\n", SDL_GetError());
+        return;
+    }
+    if (showsNoWindow(SDL_GetCurrentVideoDriver())) {
+        std::fprintf(stderr, "SDL video could start only without a window (driver %s)\n",
+                     SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return;
     }
     g_sdlVideo = true;

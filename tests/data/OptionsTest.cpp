@@ -78,8 +78,9 @@ TEST_F(OptionsTest, LoadClampsAndNormalises) {
     } cases[] = {
         {"settings {\nfullScreen = 7\nmusicVolume = 99\nsoundVolume = -3\nrated = 2\n}\n", 1, 10, 0, 2},
         {"settings {\nfullScreen = 0\nmusicVolume = 2.9\nsoundVolume = 1e30\n}\n", 0, 2, 10, 0},
-        {"settings {\nmusicVolume = nan\n}\n", 0, 0, 0, 0},  // missing entries read 0
-        {"garbage {", 0, 0, 0, 0},
+        // Entries the file lost take their first-start values.
+        {"settings {\nmusicVolume = nan\n}\n", 1, 0, 5, 0},
+        {"garbage {", 1, 5, 5, 0},
     };
     for (const auto& c : cases) {
         writeSettings(c.file);

@@ -44,6 +44,17 @@ public:
     }
 };
 
+// Runs a screen until the program ends; the number of polls made by then, or -1.
+int pollThatEndsTheProgram() {
+    ScriptedScreen s;
+    try {
+        s.mainLoop();
+    } catch (const plat::ProgramExit&) {
+        return static_cast<int>(plat::headless::polls());
+    }
+    return -1;
+}
+
 class ScreenLoop : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -84,14 +95,21 @@ TEST_F(ScreenLoop, AltF4EndsTheProgramAndALoneF4WaitsForAlt) {
     plat::headless::atPoll(5, [] { plat::headless::keyPress(plat::VK::F4); });
     plat::headless::atPoll(6, [] { plat::headless::keyRelease(plat::VK::F4); });
     plat::headless::atPoll(12, [] { plat::headless::keyPress(plat::VK::LAlt); });
-    ScriptedScreen s;
-    int endedAtPoll = -1;
-    try {
-        s.mainLoop();
-    } catch (const plat::ProgramExit&) {
-        endedAtPoll = static_cast<int>(plat::headless::polls());
-    }
-    EXPECT_EQ(endedAtPoll, 13);  // the pending F4 hit quits once Alt is held
+    EXPECT_EQ(pollThatEndsTheProgram(), 13);  // the pending F4 hit quits once Alt is held
+}
+
+// A heavy frame: left Alt and F4 both go down and up again between two polls.
+TEST_F(ScreenLoop, QuickAltF4BetweenTwoPollsEndsTheProgram) {
+    plat::headless::atPoll(7, [] {
+        plat::headless::keyPress(plat::VK::LAlt);
+        plat::headless::keyPress(plat::VK::F4);
+        plat::headless::keyRelease(plat::VK::F4);
+        plat::headless::keyRelease(plat::VK::LAlt);
+    });
+    EXPECT_EQ(pollThatEndsTheProgram(), 8);
+    // Only the poll that saw the press counts it as held.
+    plat::pollSystem();
+    EXPECT_FALSE(plat::keyDown(plat::VK::LAlt));
 }
 
 TEST_F(ScreenLoop, TheSystemsQuitRequestEndsTheProgram) {

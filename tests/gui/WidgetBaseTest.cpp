@@ -194,6 +194,7 @@ TEST_F(WidgetTest, ReloadKeyReplacesWidgetsWithoutDanglingOnes) {
     g->update();
     plat::headless::keyRelease('L');
     plat::headless::keyRelease(plat::VK::LCtrl);
+    plat::pollSystem();  // a released key reads as held until the next poll
     auto fresh = g->getItemAs<TText>(U"t");
     ASSERT_TRUE(fresh);
     EXPECT_NE(fresh, held);

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/Files.h"
 #include "platform/Headless.h"
@@ -151,6 +153,10 @@ TEST_F(FilesTest, SaveTextIsLatin1AndAtomic) {
     ASSERT_TRUE(saveText(p("s.dat"), U"second"));
     EXPECT_EQ(read("s.dat"), "second");
     EXPECT_TRUE(headless::printedLines().empty());
+    // No temporary of any name is left behind.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"s.dat"});
 }
 
 TEST_F(FilesTest, FailedWriteKeepsOldContentAndReportsOnce) {
@@ -158,7 +164,9 @@ TEST_F(FilesTest, FailedWriteKeepsOldContentAndReportsOnce) {
     write("target/inside.txt", "old");
     EXPECT_FALSE(writeFileAtomic(p("target"), "new"));
     EXPECT_EQ(read("target/inside.txt"), "old");
-    EXPECT_EQ(fileType(p("target.tmp")), FILETYPE_NONE);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"target"});
     ASSERT_EQ(headless::printedLines().size(), 1u);
     EXPECT_NE(headless::printedLines()[0].find(U"target"), UString::npos);
     // A missing folder: nothing can be created.

@@ -22,9 +22,10 @@ TEST_F(InputTest, KeyHitsPersistUntilReadAndCountEveryPress) {
         headless::keyRelease(VK::F4);
     });
     pollSystem();
+    EXPECT_TRUE(keyDown(VK::F4));  // pressed and released between two polls: held until the next
+    pollSystem();
     EXPECT_FALSE(keyDown(VK::F4));
     pollSystem();  // still pending frames later (F4 before Alt quits later)
-    pollSystem();
     EXPECT_EQ(keyHit(VK::F4), 1);
     EXPECT_EQ(keyHit(VK::F4), 0);
 
@@ -35,6 +36,7 @@ TEST_F(InputTest, KeyHitsPersistUntilReadAndCountEveryPress) {
     EXPECT_EQ(keyHit('Q'), 2);
     EXPECT_TRUE(keyDown('Q'));  // reading the hits leaves the key held
     headless::keyRelease('Q');
+    pollSystem();
     EXPECT_FALSE(keyDown('Q'));
     // Auto-repeat holds the key but adds no hit.
     detail::inputKeyDown(VK::LAlt, false);
@@ -159,6 +161,8 @@ TEST_F(InputTest, SdlEventsFeedTheSameState) {
     EXPECT_TRUE(keyDown(VK::LAlt));
     EXPECT_EQ(keyHit(VK::F4), 1);
     EXPECT_EQ(keyHit(VK::Back), 1);
+    EXPECT_TRUE(keyDown(VK::Back));  // released in this poll: held until the next one
+    pollSystem();
     EXPECT_FALSE(keyDown(VK::Back));
     std::u32string got;
     while (char32_t c = getChar()) got += c;

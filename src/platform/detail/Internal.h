@@ -26,6 +26,10 @@ std::function<void(std::int64_t)>& flipHookSlot();
 // order registered (for example pending network replies). The id removes it again.
 int addPollHook(std::function<void()> fn);
 void removePollHook(int id);
+// Input.cpp (core): a hang-up (closed terminal, logout) becomes the application's quit request,
+// so it saves like SIGTERM and SIGINT (which SDL turns into one). A signal the user chose to
+// ignore (nohup) stays ignored.
+void installQuitSignals();
 
 // Video (Draw.cpp and friends)
 void videoShutdown();
