@@ -63,7 +63,7 @@ TTileRef TLevel::cellRef(int r, int c) const {
 void TLevel::setCell(int r, int c, TTileRef t) {
     if (r < 0 || c < 0 || r >= fieldRows || c >= fieldCols) return;
     if (t) {
-        t->_parent = this;
+        t->_parent = weak_from_this();
         t->r = static_cast<float>(r);
         t->c = static_cast<float>(c);
     }
