@@ -158,7 +158,9 @@ void TFlyingTile::_update() {
             const int py = getY();
             auto p = createTextParticle(n, px, py, 0);
             if (auto tp = std::dynamic_pointer_cast<TTextParticle>(p)) tp->perSpeed = 0.02f;
-            lv->createRandomBonus();
+            TTileList matched = LA;
+            matched.insert(matched.end(), LB.begin(), LB.end());
+            lv->createRandomBonus(matched);
         }
         if (LA.empty() && LB.empty() && !bA && !bB) {
             reverseTwo();
