@@ -275,7 +275,12 @@ UString TKVTEntry::toTxt() const {
                 out += decimal(iv);
             } else {
                 const UString w = writableNumber(v);
-                out += sameReading(plat::textToFloat(w), fv) ? w : plat::formatG9(fv);
+                if (sameReading(plat::textToFloat(w), fv))
+                    out += w;
+                else if (std::isinf(fv))  // beyond the float range: a text that reads so again
+                    out += fv > 0 ? U"1e39" : U"-1e39";
+                else
+                    out += plat::formatG9(fv);
             }
         }
     }

@@ -324,6 +324,7 @@ TEST(KVTWrite, NumberTextsWrittenAsTheyRead) {
         // A text that loses characters keeps the number it reads as.
         {U"1.5\"5", "k = 1.50000000"},
         {U"2.5}", "k = 2.5"},
+        {U"1000000000000000000000000000000000000000\u0141" U"e-95", "k = 1e39"},  // past the float range
     };
     for (const auto& c : cases) {
         TKVTEntry e;
