@@ -7,6 +7,7 @@
 #include "gui/GuiUtil.h"
 #include "gui/TButton.h"
 #include "platform/Draw.h"
+#include "platform/System.h"
 
 namespace {
 
@@ -72,7 +73,11 @@ void TPLXAnimation::interpretujSchemat(const UString& schema) {
         const UString body = plat::trim(usunZnaczniki(decl, U"[", U"]", 0));
         int j = 0;
         for (const UString& w : gui::splitText(body, U" ")) {
-            if (j >= kListedFrames) break;  // longer lists are beyond the frame array
+            if (j >= kListedFrames) {  // longer lists are beyond the frame array
+                plat::print(U" >> BLAD! << : Za dluga lista klatek (najwyzej " + plat::intToText(kListedFrames) +
+                            U") : " + a->id);
+                break;
+            }
             a->frame[static_cast<std::size_t>(j)] = plat::textToInt(w);
             ++j;
             if (!_czyZawiera(w, distinct)) distinct.push_back(w);

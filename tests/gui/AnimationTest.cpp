@@ -122,6 +122,8 @@ TEST_F(AnimationTest, OversizedAndFramelessSchemasStayInsideTheirArrays) {
     for (int i = 0; i < 250; ++i) body += U" " + plat::intToText(i % 4 + 1);
     auto a = anim(U"[NORMAL LOOP]" + body);
     EXPECT_EQ(a->aktAnim->maxFrames, 99);
+    ASSERT_FALSE(plat::headless::printedLines().empty());
+    EXPECT_EQ(plat::headless::printedLines().back(), U" >> BLAD! << : Za dluga lista klatek (najwyzej 99) : NORMAL");
     for (int i = 0; i < 230; ++i) {
         const int cell = step(*a, 1);
         EXPECT_TRUE(cell >= -1 && cell < 4);
