@@ -6,6 +6,7 @@
 #include "framework/TxtFile.h"
 #include "gui/GuiUtil.h"
 #include "gui/TButton.h"
+#include "platform/Clock.h"
 #include "platform/Draw.h"
 #include "platform/System.h"
 
@@ -111,7 +112,7 @@ void TPLXAnimation::playAnim(const std::shared_ptr<TPLXAnim>& anim) {
     _frame = 0;
     _maxFrames = anim->maxFrames;
     aktAnim = anim;
-    _animTime = plat::truncToInt(appTimer() + static_cast<double>(anim->interwal));
+    _animTime = gui::clockPlus(anim->interwal);
     _wykonano = 0;
 }
 
@@ -129,7 +130,7 @@ void TPLXAnimation::playAnim(const UString& name) {
 void TPLXAnimation::updateMe(float, float) {
     if (!aktAnim) return;
     const int t = gui::now();
-    if (!(static_cast<double>(t) > static_cast<double>(_animTime))) return;
+    if (plat::clockDiff(t, _animTime) <= 0) return;
     _animTime = gui::clockPlus(aktAnim->interwal);
     const int p = _frame;
     _frame = p + 1;
