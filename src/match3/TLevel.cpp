@@ -15,6 +15,7 @@
 #include "match3/TTileMatch.h"
 #include "platform/Clock.h"
 #include "platform/Draw.h"
+#include "platform/Font.h"
 #include "platform/Rng.h"
 #include "platform/System.h"
 
@@ -932,6 +933,20 @@ void TLevel::_drawTiles() {
 void TLevel::_drawFlyingTiles() {
     flyingTilesList().forEach([](const TFlyingTileRef& f) { f->draw(); });
     plat::setRotation(0.f);
+}
+
+void TLevel::_drawTilesInfo() {
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            TTile* t = cell(r, c);
+            if (!t) continue;
+            plat::setColor(255, 255, 255);
+            plat::setAlpha(1.f);
+            plat::drawText(plat::intToText(czyMoznaSieSpierdolicNizej(r, c)), t->x - 20.f, t->y);
+            t->_drawSpecInfo();
+        }
+    plat::setColor(255, 255, 255);
+    plat::setAlpha(1.f);
 }
 
 void TLevel::draw() {

@@ -103,6 +103,8 @@ public:
     virtual void _drawTilesBlink();
     virtual void _drawTiles();
     virtual void _drawFlyingTiles();
+    // Debug overlay no screen draws: per cell the fall test's result and the cell's flight mark.
+    virtual void _drawTilesInfo();
     virtual void draw();
     // Rules.
     virtual void swap(TTile* a, TTile* b);

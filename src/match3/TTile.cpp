@@ -16,6 +16,7 @@
 #include "match3/TileParticles.h"
 #include "platform/Clock.h"
 #include "platform/Draw.h"
+#include "platform/Font.h"
 #include "platform/Rng.h"
 
 std::array<plat::PictureRef, 4> TTile::lancuch1Img;
@@ -611,6 +612,35 @@ int TTile::onFly() {
 }
 
 // --- drawing ---------------------------------------------------------------------------------
+
+void TTile::_drawShadowOfTile() {
+    if (!td) return;
+    plat::setAlpha(0.5f);
+    plat::setScale(s, s);
+    td->draw(x, y + vy, size, static_cast<int>(frame));
+    plat::setAlpha(1.f);
+    plat::setScale(1.f, 1.f);
+}
+
+void TTile::_drawStateInfo() {
+    plat::setColor(255, 255, 255);
+    plat::setAlpha(0.5f);
+    plat::setScale(1.f, 1.f);
+    plat::drawRect(x - 20.f, y - 20.f, 40.f, 40.f);
+    plat::setAlpha(1.f);
+    plat::drawText(plat::intToText(plat::clockDiff(time, now())), x - 20.f, y - 20.f);
+}
+
+void TTile::_drawSpecInfo() {
+    if (!_flyingTile) return;
+    plat::setColor(0, 255, 0);
+    plat::setAlpha(0.5f);
+    plat::setScale(1.f, 1.f);
+    plat::drawRect(x - 20.f, y - 20.f, 40.f, 40.f);
+    plat::setAlpha(1.f);
+    plat::setColor(255, 255, 255);
+    plat::drawText(U"R", x, y);
+}
 
 void TTile::_drawShadow(float wobble) {
     if (!td) return;

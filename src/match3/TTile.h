@@ -125,9 +125,14 @@ public:
     virtual void update() {}
     // Drawing.
     virtual void draw();
+    virtual void _drawShadowOfTile();  // the kind at half alpha (not used by the board)
     virtual void _drawShadow(float wobble);
     virtual void _drawLancuch();
     virtual void _draw_changing(float wobble);
+    // Debug overlays no screen draws: the milliseconds left on the state timer; "R" while a
+    // flight carries the tile.
+    virtual void _drawStateInfo();
+    virtual void _drawSpecInfo();
     virtual void _drawBackRozjasnienie();
     virtual void _drawBack();
     virtual void _drawBlink();
