@@ -706,7 +706,8 @@ void TTile::_drawTileBack_end() {
 }
 
 void TTile::_drawBack_end() {
-    if (!tileBack) return;
+    // A cell outside the board shows nothing in play, also while the board comes and goes.
+    if (!tileBack || tileBack->id == 0) return;
     plat::setAlpha(backAlpha);
     tileBack->draw(constX, constY, size, backS);
 }

@@ -38,6 +38,29 @@ protected:
     }
 };
 
+// Cells outside the board draw nothing in play, also while the board comes in and goes out.
+TEST_F(BoardDrawTest, CellsOutsideTheBoardShowNothingInTheIntroAndOutro) {
+    getTileBack(0)->img[2] = square(42);
+    use(makeBoard(checkerMap(6, 6)));
+    const auto drawnAtRing = [&] {
+        int n = 0;
+        for (const auto& d : plat::headless::currentFrame())
+            if (d.kind == plat::headless::DrawCmd::Image)
+                for (int c = 0; c < 6; ++c)
+                    if (d.x == at(0, c)->constX && d.y == at(0, c)->constY) ++n;
+        return n;
+    };
+    for (bool outro : {false, true}) {
+        outro ? lv->_startDrawingBack() : lv->_startDrawing();
+        for (int i = 0; i < 40; ++i) {
+            pass(1);
+            plat::flip(false);
+            lv->draw();
+            ASSERT_EQ(drawnAtRing(), 0) << (outro ? "outro" : "intro") << " frame " << i;
+        }
+    }
+}
+
 // The debug overlays: per cell the fall test's result, an "R" square where a flight carries the
 // tile, and the milliseconds left on a tile's state timer.
 TEST_F(BoardDrawTest, DebugOverlaysShowTheFallTestFlightsAndTimers) {
