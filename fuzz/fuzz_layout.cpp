@@ -20,6 +20,28 @@
 
 #include "SlowestInput.h"
 
+namespace {
+
+// The blocks of tokens written back as layout text: every token quoted, a closing brace after
+// each block that the reader closed (or could close). Empty when a token cannot be written as
+// it is (a double quote in it, or ends the reader would trim).
+UString writeBlocks(const std::vector<TTokenList>& blocks) {
+    UString out;
+    for (const auto& b : blocks) {
+        int depth = 0;
+        for (const UString& t : b) {
+            if (t.empty() || t.find(U'"') != UString::npos || t.front() <= 32 || t.back() <= 32) return UString();
+            out += U"\"" + t + U"\" ";
+            if (t == U"{") ++depth;
+            if (t == U"}") --depth;
+        }
+        if (depth == 1) out += U"}\n";
+    }
+    return out;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     setenv("QM_NO_DIALOGS", "1", 1);
     plat::headless::Options o;
@@ -47,7 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SlowestInputWatch watch(data, size);
     const UString text = plat::decodeText(std::string_view(reinterpret_cast<const char*>(data), size));
     {
+        // Read, written back and read again, the layout gives the same blocks of tokens.
         TGui g;
+        const auto blocks = g.stworzListyTokenow(text);
+        const UString again = writeBlocks(blocks);
+        if (!again.empty() && g.stworzListyTokenow(again) != blocks) abort();
         g.LoadText(text);
         mouse->x = 10;
         mouse->y = 10;

@@ -1,6 +1,7 @@
 // Resource folder lookup and the user data folders.
 #include "framework/Folders.h"
 
+#include "framework/TProfileManager.h"
 #include "platform/Files.h"
 #include "platform/System.h"
 
@@ -76,3 +77,5 @@ void GetDataFolders() {
 UString GetSpecialFolder() { return U""; }
 
 void MyCopyDir(const UString& src, const UString& dst) { plat::copyTreeMerge(src, dst); }
+
+void Paths::getPaths() { TProfileManager::setPaths(); }

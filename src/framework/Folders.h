@@ -27,5 +27,6 @@ void MyCopyDir(const UString& src, const UString& dst);
 bool userDataWritable();
 
 struct Paths {
+    // The profile list's folder and file from myDocsFolder (init does the same step itself).
     static void getPaths();
 };

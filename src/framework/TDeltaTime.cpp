@@ -28,10 +28,10 @@ void TDeltaTime::SetFPS(float rate) {
 void TDeltaTime::Update() {
     const int now = plat::millisecs();
     CurrTime = now;
-    ElapsedTime = now - OldTime;
+    ElapsedTime = plat::clockDiff(now, OldTime);
     OldTime = now;
-    if (now > CheckTime) {
-        CheckTime = now + 1000;
+    if (plat::clockDiff(now, CheckTime) > 0) {
+        CheckTime = plat::clockAdd(now, 1000);
         CurrFps = FPSCounter;
         FPSCounter = 0;
     } else {

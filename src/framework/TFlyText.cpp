@@ -50,7 +50,7 @@ void TFlyText::start(float x1_, float y1_, float x2_, float y2_, float mx_, floa
     px2 = x2;
     py2 = y2;
     per = 0.f;
-    time = plat::millisecs() + delay;
+    time = plat::clockAdd(plat::millisecs(), delay);
     state = U"START";
 }
 
@@ -60,12 +60,12 @@ void TFlyText::getBack(int delay) {
     x2 = px1;
     y2 = py1;
     if (per == 1.f) per = 0.f;  // a return begun mid-flight keeps its progress
-    time = plat::millisecs() + delay;
+    time = plat::clockAdd(plat::millisecs(), delay);
     state = U"BACK";
 }
 
 void TFlyText::update() {
-    if (plat::millisecs() < time) return;
+    if (plat::clockDiff(plat::millisecs(), time) < 0) return;
     const UString st = plat::upper(state);
     if (st == U"START")
         _updateStart();
@@ -112,7 +112,7 @@ void TFlyText::_updateMyParticles() {
 void TFlyText::draw() {
     const UString st = plat::upper(state);
     if (st.empty()) return;
-    if (st == U"START" && plat::millisecs() < time) return;
+    if (st == U"START" && plat::clockDiff(plat::millisecs(), time) < 0) return;
     if (_rgb)
         plat::setColor(_rgb->r, _rgb->g, _rgb->b);
     else

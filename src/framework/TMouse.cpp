@@ -22,8 +22,8 @@ void TCursor::draw(int px, int py) {
 
 int TCursor::update() {
     const int now = plat::millisecs();
-    if (_timeDelta > 0 && _maxFrames > 0 && now >= _time) {
-        _time = now + _timeDelta;
+    if (_timeDelta > 0 && _maxFrames > 0 && plat::clockDiff(now, _time) >= 0) {
+        _time = plat::clockAdd(now, _timeDelta);
         _frame = (_frame >= _maxFrames) ? 0 : _frame + 1;
         return 1;
     }
@@ -47,7 +47,8 @@ void TMouse::update() {
         _leftHolded = 1;
         _leftHoldedTime = now;
     } else {
-        leftHolded = std::abs(_leftHoldedTime - now) >= 101 ? 1 : 0;
+        const int held = plat::clockDiff(now, _leftHoldedTime);
+        leftHolded = (held >= 101 || held <= -101) ? 1 : 0;
     }
     middleHit = plat::mouseHit(3);
     middleHold = plat::mouseDown(3) ? 1 : 0;

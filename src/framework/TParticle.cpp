@@ -29,14 +29,14 @@ void putInto(const std::shared_ptr<TParticle>& p, TParticleList* list) {
 
 // The alpha rules of a plain particle: fade-in, the hold, fade-out.
 void alphaStep(TParticle& p, int now) {
-    if (now <= p.opoznienie) return;
+    if (plat::clockDiff(now, p.opoznienie) <= 0) return;
     if (p.da > p.a) {
         p.a += p.aSpeed * delta;
         if (p.a > p.da) {
             p.a = p.da;
             if (p.fadeInAndOut) {
                 p.da = 0.f;
-                p.opoznienie = now + p.opoznienieFadeInAndOut;
+                p.opoznienie = plat::clockAdd(now, p.opoznienieFadeInAndOut);
                 if (p.afSpeed != 0.f) p.aSpeed = p.afSpeed;
             }
         }
@@ -53,7 +53,7 @@ bool finished(const TParticle& p) { return (p.a == 0.f && p.da == 0.f) || (p.ds 
 // The plain update; the gravity kind changes its vertical speed between scale and clamping.
 void plainUpdate(TParticle& p, const float* ayAd) {
     const int now = plat::millisecs();
-    if (now < p.startTime) return;
+    if (plat::clockDiff(now, p.startTime) < 0) return;
     alphaStep(p, now);
     approach(p.s, p.ds, p.sSpeed * delta);
     if (ayAd) p.ay -= *ayAd;
@@ -66,7 +66,7 @@ void plainUpdate(TParticle& p, const float* ayAd) {
 }
 
 void drawAt(const TParticle& p, float sx, float sy) {
-    if (plat::millisecs() < p.startTime) return;
+    if (plat::clockDiff(plat::millisecs(), p.startTime) < 0) return;
     if (p.rgb)
         plat::setColor(p.rgb->r, p.rgb->g, p.rgb->b);
     else
@@ -156,7 +156,7 @@ TTextParticle::TTextParticle() {
 }
 
 void TTextParticle::update() {
-    if (plat::millisecs() < startTime) return;
+    if (plat::clockDiff(plat::millisecs(), startTime) < 0) return;
     _updateStandardData();
     const UString st = plat::upper(state);
     if (st == U"START")
@@ -194,7 +194,7 @@ void TTextParticle::_updateNext() { a = std::max(0.f, a - aSpeed * delta); }
 
 void TCurveParticle::update() {
     const int now = plat::millisecs();
-    if (now < startTime) return;
+    if (plat::clockDiff(now, startTime) < 0) return;
     per += 0.015f * delta;
     x = curve(x1, mx, x2, per);
     y = curve(y1, my, y2, per);
@@ -271,7 +271,7 @@ std::shared_ptr<TParticle> createLightParticleDirected(int n, int x, int y, int 
     p->n = n;
     p->x = static_cast<float>(x);
     p->y = static_cast<float>(y);
-    p->startTime = plat::millisecs() + delay;
+    p->startTime = plat::clockAdd(plat::millisecs(), delay);
     p->fadeInAndOut = 0;
     p->ax = ax;
     p->ay = ay;
@@ -307,7 +307,7 @@ std::shared_ptr<TParticle> createStarParticleCash(int x, int y, TParticleList* l
     p->s = 1.f;
     p->ds = 1.f;
     p->b = plat::Blend::Alpha;
-    p->startTime = plat::millisecs() + delay;
+    p->startTime = plat::clockAdd(plat::millisecs(), delay);
     putInto(p, orGlobal(list));
     return p;
 }
@@ -317,7 +317,7 @@ std::shared_ptr<TTextParticle> wordParticle(int n, int x, int y, int delay) {
     p->n = n;
     p->x = static_cast<float>(x);
     p->y = static_cast<float>(y);
-    p->startTime = plat::millisecs() + delay;
+    p->startTime = plat::clockAdd(plat::millisecs(), delay);
     p->ax = 0.f;
     p->ay = -0.1f;
     p->s = 1.f;
@@ -355,7 +355,7 @@ std::shared_ptr<TParticle> createSantaParticle(int x, int y, TParticleList* list
     p->x = static_cast<float>(x);
     p->y = static_cast<float>(y);
     p->fadeInAndOut = 1;
-    p->startTime = 0;
+    p->startTime = plat::millisecs();  // at once, on either side of the clock's wrap
     p->ax = static_cast<float>(plat::rnd(-0.05, 0.05));
     p->ay = static_cast<float>(plat::rnd(0.5, 1.0));
     p->a = 0.2f;
@@ -395,7 +395,7 @@ std::shared_ptr<TParticle> createSummaryParticle(int x, int y, int delay, TParti
         const int cg = plat::rand(200, 250);
         p->rgb = createRGB(cr, cg, 0);
     }
-    p->startTime = plat::millisecs() + delay;
+    p->startTime = plat::clockAdd(plat::millisecs(), delay);
     putInto(p, list);  // this creator has no default list
     return p;
 }

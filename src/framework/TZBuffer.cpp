@@ -1,6 +1,8 @@
 // Layered drawing: queueing, sorting and drawing the layers.
 #include "framework/TZBuffer.h"
 
+#include <cmath>
+
 #include <cstdlib>
 
 #include "platform/Draw.h"
@@ -29,9 +31,10 @@ std::shared_ptr<TZBufferItem> TZBuffer::addImage(int layer, const plat::PictureR
     it->img = picture;
     it->x = x;
     it->y = y;
-    const int row = (zHint < 0 && y >= 0) ? std::abs(zHint) : y;
-    it->z = plat::truncToInt(static_cast<float>(x) + plat::handleX(picture) +
-                             static_cast<float>(row) * static_cast<float>(SCREEN_WIDTH));
+    // Exact in double for every int position and hint (the smallest hint's magnitude too).
+    const long long row = (zHint < 0 && y >= 0) ? -static_cast<long long>(zHint) : y;
+    it->z = static_cast<long long>(std::trunc(static_cast<double>(x) + plat::handleX(picture) +
+                                              static_cast<double>(row) * SCREEN_WIDTH));
     it->frame = frame;
     it->a = alpha;
     it->sx = scaleX;
@@ -54,7 +57,7 @@ std::shared_ptr<TZBufferItem> TZBuffer::addObject(int layer, std::shared_ptr<voi
     it->obj = std::move(object);
     it->x = x;
     it->y = y;
-    it->z = z != 0 ? z : y * SCREEN_WIDTH + x;
+    it->z = z != 0 ? z : static_cast<long long>(y) * SCREEN_WIDTH + x;
     l->addLast(it);
     return it;
 }
@@ -68,7 +71,7 @@ void TZBuffer::sortAllLayers() {
     for (int k = 0; k < ileWarstw; ++k) sortLayer(k);
 }
 
-int TZBuffer::sortZBuffer(const TZBufferItem& a, const TZBufferItem& b) { return a.z - b.z; }
+int TZBuffer::sortZBuffer(const TZBufferItem& a, const TZBufferItem& b) { return (a.z > b.z) - (a.z < b.z); }
 
 void TZBuffer::sortLayer(int layer) {
     if (TZBufferLayer* l = layerAt(layer))

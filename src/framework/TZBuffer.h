@@ -16,7 +16,7 @@ public:
     std::shared_ptr<void> obj;  // an object instead of a picture (never drawn)
     int x = 0;
     int y = 0;
-    int z = 0;       // sort key
+    long long z = 0;  // sort key: wide enough for any row of any y, so it never wraps
     int frame = 0;   // strip frame, or -1: frame 0 with the item's own handle (hx, hy)
     float a = 0.f;   // alpha
     float sx = 0.f;  // scale
@@ -62,7 +62,8 @@ public:
     virtual void drawAllLayers();
     // Draws the layer's pictures in list order, then empties it; the flag has no effect.
     virtual void drawLayer(int layer, int flag = 1);
-    // The compare function of the sort: a.z - b.z.
+    // The compare function of the sort: the sign of a.z - b.z (negative, 0 or positive), taken
+    // without subtracting, so keys far apart compare right.
     static int sortZBuffer(const TZBufferItem& a, const TZBufferItem& b);
     virtual int markOverlapping();
 

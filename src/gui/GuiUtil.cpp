@@ -95,6 +95,6 @@ void playClick() {
 
 int now() { return plat::millisecs(); }
 
-int clockPlus(int ms) { return plat::truncToInt(static_cast<double>(now()) + static_cast<double>(ms)); }
+int clockPlus(int ms) { return plat::clockAdd(now(), ms); }
 
 }  // namespace gui

@@ -55,7 +55,7 @@ void playClick();
 
 // The clock of the widgets (milliseconds).
 int now();
-// now() + ms, saturated at the int range (a schema may hold any interval).
+// now() + ms as a deadline on the wrapping clock (any int interval a schema holds waits that long).
 int clockPlus(int ms);
 
 }  // namespace gui

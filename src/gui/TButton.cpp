@@ -7,6 +7,7 @@
 #include "framework/TDeltaTime.h"
 #include "framework/TxtFile.h"
 #include "gui/GuiUtil.h"
+#include "platform/Clock.h"
 #include "platform/Draw.h"
 
 namespace {
@@ -380,7 +381,7 @@ void TButton::sprawdzAnimacje() {
 
 void TButton::animUpdate() {
     const int t = gui::now();
-    if (t < _animData.animTime) return;
+    if (plat::clockDiff(t, _animData.animTime) < 0) return;
     _animData.animTime = gui::clockPlus(_animData.frameDelta[aktAnim]);
     const int left = aktFrame;
     ++aktFrame;

@@ -172,7 +172,8 @@ std::shared_ptr<TSmallObject> TGui::readNested(const UString& kind, const UStrin
             } else {
                 std::shared_ptr<TSmallObject> child;
                 if (depth >= kMaxNesting) {
-                    errorMsg(U"Nieprawidlowy wpis :" + t);
+                    plat::print(U" >> BLAD! << : Za gleboko zagniezdzona deklaracja (najwyzej " +
+                                plat::intToText(kMaxNesting) + U" poziomow) : " + t);
                     // Skip the refused declaration up to its own closing brace.
                     int d = 0;
                     if (!tokens.empty()) tokens.pop_front();

@@ -6,7 +6,9 @@
 #include "framework/TxtFile.h"
 #include "gui/GuiUtil.h"
 #include "gui/TButton.h"
+#include "platform/Clock.h"
 #include "platform/Draw.h"
+#include "platform/System.h"
 
 namespace {
 
@@ -72,7 +74,11 @@ void TPLXAnimation::interpretujSchemat(const UString& schema) {
         const UString body = plat::trim(usunZnaczniki(decl, U"[", U"]", 0));
         int j = 0;
         for (const UString& w : gui::splitText(body, U" ")) {
-            if (j >= kListedFrames) break;  // longer lists are beyond the frame array
+            if (j >= kListedFrames) {  // longer lists are beyond the frame array
+                plat::print(U" >> BLAD! << : Za dluga lista klatek (najwyzej " + plat::intToText(kListedFrames) +
+                            U") : " + a->id);
+                break;
+            }
             a->frame[static_cast<std::size_t>(j)] = plat::textToInt(w);
             ++j;
             if (!_czyZawiera(w, distinct)) distinct.push_back(w);
@@ -106,7 +112,7 @@ void TPLXAnimation::playAnim(const std::shared_ptr<TPLXAnim>& anim) {
     _frame = 0;
     _maxFrames = anim->maxFrames;
     aktAnim = anim;
-    _animTime = plat::truncToInt(appTimer() + static_cast<double>(anim->interwal));
+    _animTime = gui::clockPlus(anim->interwal);
     _wykonano = 0;
 }
 
@@ -124,7 +130,7 @@ void TPLXAnimation::playAnim(const UString& name) {
 void TPLXAnimation::updateMe(float, float) {
     if (!aktAnim) return;
     const int t = gui::now();
-    if (!(static_cast<double>(t) > static_cast<double>(_animTime))) return;
+    if (plat::clockDiff(t, _animTime) <= 0) return;
     _animTime = gui::clockPlus(aktAnim->interwal);
     const int p = _frame;
     _frame = p + 1;

@@ -209,7 +209,7 @@ void TTextList::updateMe(float x, float y) {
 void TTextList::draw(float ox, float oy) {
     plat::setAlpha(_alpha);
     plat::setScale(_scale, _scale);
-    if (_font) plat::setFont(_font);
+    // The rows are drawn and measured in the font current at the call, like every text helper.
     float r = 0.f;
     for (const auto& e : _listaWidocznych) {
         const float h = static_cast<float>(plat::textHeight(e->title));

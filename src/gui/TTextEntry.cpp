@@ -2,6 +2,7 @@
 #include "gui/TTextEntry.h"
 
 #include "gui/GuiUtil.h"
+#include "platform/Clock.h"
 #include "platform/Draw.h"
 #include "platform/Input.h"
 
@@ -17,7 +18,7 @@ void TTextEntry::updateMe(float, float) {
         if (static_cast<int>(_txt.size()) < _maxZnakow) _txt += c;
     }
     const int t = gui::now();
-    if (t > _czas) {
+    if (plat::clockDiff(t, _czas) > 0) {
         _czas = gui::clockPlus(_interwal);
         _trigger = _trigger ? 0 : 1;
     }

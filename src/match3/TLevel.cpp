@@ -15,6 +15,7 @@
 #include "match3/TTileMatch.h"
 #include "platform/Clock.h"
 #include "platform/Draw.h"
+#include "platform/Font.h"
 #include "platform/Rng.h"
 #include "platform/System.h"
 
@@ -63,7 +64,7 @@ TTileRef TLevel::cellRef(int r, int c) const {
 void TLevel::setCell(int r, int c, TTileRef t) {
     if (r < 0 || c < 0 || r >= fieldRows || c >= fieldCols) return;
     if (t) {
-        t->_parent = this;
+        t->_parent = weak_from_this();
         t->r = static_cast<float>(r);
         t->c = static_cast<float>(c);
     }
@@ -457,20 +458,22 @@ TTileDataRef TLevel::getRandomBonus() {
     return kthKind(availableBonuses, k);
 }
 
-void TLevel::createRandomBonus() {
+void TLevel::createRandomBonus(const TTileList& earnedBy) {
     if (globalSnd) globalSnd->playBonus();
     if (availableBonuses.empty()) return;
     TTileDataRef b = getRandomBonus();
-    if (b) createBonus(b->id);
+    if (b) createBonus(b->id, earnedBy);
 }
 
-void TLevel::createBonus(int kindId) {
+void TLevel::createBonus(int kindId, const TTileList& earnedBy) {
     TTileDataRef kind = getBonusDataById(kindId);
     std::vector<TTile*> cand;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             TTile* t = cell(r, c);
-            if (t && t->td && t->td->id <= 99 && t->_lancuch == 0 && !t->_flyingTile && t->state.empty())
+            // The match that earned the bonus is still idle here but goes in this frame.
+            if (t && t->td && t->td->id <= 99 && t->_lancuch == 0 && !t->_flyingTile && t->state.empty() &&
+                std::find(earnedBy.begin(), earnedBy.end(), t) == earnedBy.end())
                 cand.push_back(t);
         }
     if (cand.empty()) return;
@@ -930,6 +933,20 @@ void TLevel::_drawTiles() {
 void TLevel::_drawFlyingTiles() {
     flyingTilesList().forEach([](const TFlyingTileRef& f) { f->draw(); });
     plat::setRotation(0.f);
+}
+
+void TLevel::_drawTilesInfo() {
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            TTile* t = cell(r, c);
+            if (!t) continue;
+            plat::setColor(255, 255, 255);
+            plat::setAlpha(1.f);
+            plat::drawText(plat::intToText(czyMoznaSieSpierdolicNizej(r, c)), t->x - 20.f, t->y);
+            t->_drawSpecInfo();
+        }
+    plat::setColor(255, 255, 255);
+    plat::setAlpha(1.f);
 }
 
 void TLevel::draw() {

@@ -103,6 +103,8 @@ public:
     virtual void _drawTilesBlink();
     virtual void _drawTiles();
     virtual void _drawFlyingTiles();
+    // Debug overlay no screen draws: per cell the fall test's result and the cell's flight mark.
+    virtual void _drawTilesInfo();
     virtual void draw();
     // Rules.
     virtual void swap(TTile* a, TTile* b);
@@ -151,8 +153,9 @@ public:
     virtual TTile* getTileWithBonus(int kindId);
     virtual TTileDataRef getRandomTile();
     virtual TTileDataRef getRandomBonus();
-    virtual void createRandomBonus();
-    virtual void createBonus(int kindId);
+    // A new bonus on a random idle tile; never on a cell of the match that earned it.
+    virtual void createRandomBonus(const TTileList& earnedBy = {});
+    virtual void createBonus(int kindId, const TTileList& earnedBy = {});
     virtual void createLancuch();
     virtual void useCrossVertical(int r, int c, int m);
     virtual void useCrossHorizontal(int r, int c, int m);

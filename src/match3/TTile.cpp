@@ -16,6 +16,7 @@
 #include "match3/TileParticles.h"
 #include "platform/Clock.h"
 #include "platform/Draw.h"
+#include "platform/Font.h"
 #include "platform/Rng.h"
 
 std::array<plat::PictureRef, 4> TTile::lancuch1Img;
@@ -42,12 +43,13 @@ TTile::TTile() { blinkTime = now() + 6000000; }
 int TTile::kindId() const { return td ? td->id : 0; }
 
 int TTile::_pustoPoPrzekatnejWGore() {
-    if (!_parent) return 1;
+    const auto board = _parent.lock();
+    if (!board) return 1;
     const int rr = row(), cc = col();
-    if (cc == 0 || cc == _parent->cols - 1) return 1;
-    TTile* ul = _parent->cell(rr - 1, cc - 1);
+    if (cc == 0 || cc == board->cols - 1) return 1;
+    TTile* ul = board->cell(rr - 1, cc - 1);
     if (ul && ul->available) return 0;
-    TTile* ur = _parent->cell(rr - 1, cc + 1);
+    TTile* ur = board->cell(rr - 1, cc + 1);
     return (ur && ur->available) ? 0 : 1;
 }
 
@@ -89,10 +91,12 @@ std::vector<TDim> TTile::get3on3golddimsTab() {
 
 void TTile::_updateExist() {
     if (stateIs(state, U"DRAW-BACK") || stateIs(state, U"DRAW-BACK-END") || stateIs(state, U"DESTROY")) return;
-    if (_flyingTile || td || !available || bonus != 0 || !_parent) return;
-    for (const auto& tc : _parent->tileCreators) {
+    if (_flyingTile || td || !available || bonus != 0) return;
+    const auto board = _parent.lock();
+    if (!board) return;
+    for (const auto& tc : board->tileCreators) {
         if (tc.get() != this) continue;
-        td = _parent->getRandomTile();
+        td = board->getRandomTile();
         s = 0.f;
         ds = 1.f;
         state = U"RISING";
@@ -125,7 +129,8 @@ void TTile::_updateScale() {
 void TTile::_updateClicked() {
     if (_flyingTile) return;
     _isClicked = 0;
-    if (!_parent || _parent->clicked.get() != this || !td) return;
+    const auto board = _parent.lock();
+    if (!board || board->clicked.get() != this || !td) return;
     _isClicked = 1;
     s = 1.f;
     const float step = 0.03f * delta;
@@ -340,9 +345,10 @@ void TTile::_update_STATE_CrossFire() { _update_STATE_Bombing(); }
 void TTile::_update_STATE_Rising() {
     if (s != ds) return;
     state.clear();
-    if (!_parent) return;
-    TTileList l = _parent->checkMatch(this);
-    if (l.size() >= 3) _parent->eraseTiles(l);
+    const auto board = _parent.lock();
+    if (!board) return;
+    TTileList l = board->checkMatch(this);
+    if (l.size() >= 3) board->eraseTiles(l);
 }
 
 void TTile::_updateBlink() {
@@ -540,43 +546,52 @@ void TTile::_EDITOR_drawMatched() {
 }
 
 void TTile::useVanish() {
-    if (!_parent || !td) return;
-    _parent->useVanish(row(), col(), td->moc);
+    const auto board = _parent.lock();
+    if (!board || !td) return;
+    board->useVanish(row(), col(), td->moc);
     state = U"VANISH";
     const int n = plat::rand(1, 2);
     playSound(U"wir" + plat::intToText(n));
 }
 
 void TTile::useBomb() {
-    if (_usingBonus() || !td || !_parent) return;
+    if (_usingBonus() || !td) return;
+    const auto board = _parent.lock();
+    if (!board) return;
     const int m = td->moc;
     bombMe();
-    _parent->useBomb(row(), col(), m);
+    board->useBomb(row(), col(), m);
     if (globalSnd) globalSnd->bomb();
 }
 
 void TTile::useCrossFire() {
-    if (_usingBonus() || !td || !_parent) return;
+    if (_usingBonus() || !td) return;
+    const auto board = _parent.lock();
+    if (!board) return;
     const int m = td->moc;
     crossMe();
-    _parent->useCrossVertical(row(), col(), m);
-    _parent->useCrossHorizontal(row(), col(), m);
+    board->useCrossVertical(row(), col(), m);
+    board->useCrossHorizontal(row(), col(), m);
     if (globalSnd) globalSnd->crossFire(m);
 }
 
 void TTile::useCrossFireVertical() {
-    if (_usingBonus() || !td || !_parent) return;
+    if (_usingBonus() || !td) return;
+    const auto board = _parent.lock();
+    if (!board) return;
     const int m = td->moc;
     crossMe();
-    _parent->useCrossVertical(row(), col(), m);
+    board->useCrossVertical(row(), col(), m);
     if (globalSnd) globalSnd->crossFire(m);
 }
 
 void TTile::useCrossFireHorizontal() {
-    if (_usingBonus() || !td || !_parent) return;
+    if (_usingBonus() || !td) return;
+    const auto board = _parent.lock();
+    if (!board) return;
     const int m = td->moc;
     crossMe();
-    _parent->useCrossHorizontal(row(), col(), m);
+    board->useCrossHorizontal(row(), col(), m);
     if (globalSnd) globalSnd->crossFire(m);
 }
 
@@ -597,6 +612,35 @@ int TTile::onFly() {
 }
 
 // --- drawing ---------------------------------------------------------------------------------
+
+void TTile::_drawShadowOfTile() {
+    if (!td) return;
+    plat::setAlpha(0.5f);
+    plat::setScale(s, s);
+    td->draw(x, y + vy, size, static_cast<int>(frame));
+    plat::setAlpha(1.f);
+    plat::setScale(1.f, 1.f);
+}
+
+void TTile::_drawStateInfo() {
+    plat::setColor(255, 255, 255);
+    plat::setAlpha(0.5f);
+    plat::setScale(1.f, 1.f);
+    plat::drawRect(x - 20.f, y - 20.f, 40.f, 40.f);
+    plat::setAlpha(1.f);
+    plat::drawText(plat::intToText(plat::clockDiff(time, now())), x - 20.f, y - 20.f);
+}
+
+void TTile::_drawSpecInfo() {
+    if (!_flyingTile) return;
+    plat::setColor(0, 255, 0);
+    plat::setAlpha(0.5f);
+    plat::setScale(1.f, 1.f);
+    plat::drawRect(x - 20.f, y - 20.f, 40.f, 40.f);
+    plat::setAlpha(1.f);
+    plat::setColor(255, 255, 255);
+    plat::drawText(U"R", x, y);
+}
 
 void TTile::_drawShadow(float wobble) {
     if (!td) return;
@@ -662,7 +706,8 @@ void TTile::_drawTileBack_end() {
 }
 
 void TTile::_drawBack_end() {
-    if (!tileBack) return;
+    // A cell outside the board shows nothing in play, also while the board comes and goes.
+    if (!tileBack || tileBack->id == 0) return;
     plat::setAlpha(backAlpha);
     tileBack->draw(constX, constY, size, backS);
 }

@@ -34,7 +34,9 @@ inline bool tileStateExactly(const UString& s, const char32_t (&lit)[N]) {
 
 class TTile : public std::enable_shared_from_this<TTile> {
 public:
-    TLevel* _parent = nullptr;  // the board (owns this cell)
+    // The board owning this cell. Weak: a cell kept past its board (by a reference held across a
+    // level change) finds no board instead of a freed one.
+    std::weak_ptr<TLevel> _parent;
     TTileDataRef td;            // kind of the tile in the cell; none for an empty cell
     TTileBackRef tileBack;
     int bonus = 0;
@@ -123,9 +125,14 @@ public:
     virtual void update() {}
     // Drawing.
     virtual void draw();
+    virtual void _drawShadowOfTile();  // the kind at half alpha (not used by the board)
     virtual void _drawShadow(float wobble);
     virtual void _drawLancuch();
     virtual void _draw_changing(float wobble);
+    // Debug overlays no screen draws: the milliseconds left on the state timer; "R" while a
+    // flight carries the tile.
+    virtual void _drawStateInfo();
+    virtual void _drawSpecInfo();
     virtual void _drawBackRozjasnienie();
     virtual void _drawBack();
     virtual void _drawBlink();

@@ -3,6 +3,10 @@
 #include <cmath>
 
 #include "EffectsFixture.h"
+#include "framework/TDeltaTime.h"
+#include "framework/TFlyText.h"
+#include "framework/TMouse.h"
+#include "platform/Clock.h"
 #include "platform/Draw.h"
 
 namespace {
@@ -102,6 +106,47 @@ TEST_F(Effects, DelayedParticleIsNeitherMovedNorDrawnBeforeItsStart) {
     _updateParticles();
     EXPECT_FLOAT_EQ(star->x, 0.f);
     EXPECT_FLOAT_EQ(star->y, 0.f);
+}
+
+// The int clock wraps after about 24.8 days of running: frames, the frame rate, a held button, a
+// delayed particle and a delayed fly text keep their timing across it.
+TEST_F(Effects, TimingHoldsAcrossTheClockWrap) {
+    fx::writePng(res + "gfx/particles/star.png");
+    TParticle::setup();
+    plat::headless::setClock((std::int64_t{1} << 31) - 200);  // 200 ms before the wrap
+
+    auto timer = TDeltaTime::Create(60);
+    timer->Update();
+    TMouse m;
+    plat::headless::mousePress(1);
+    m.update();
+    m.update();  // held from here
+    auto p = createLightParticleDirected(2, 50, 50, 300, 1.f, 0.f, nullptr, 4);
+    auto t = createFlyText(U"A", nullptr);
+    t->start(0, 0, 100, 0, 50, 0, 300);
+    const auto frame = [&](int ms) {
+        advance(ms);
+        timer->Update();
+        m.update();
+        _updateParticles();
+        t->update();
+    };
+    for (int i = 0; i < 18; ++i) {  // 288 ms, past the wrap, before both starts
+        frame(16);
+        ASSERT_EQ(timer->ElapsedTime, 16);
+        EXPECT_FLOAT_EQ(p->x, 50.f) << "still waiting, frame " << i;
+        EXPECT_EQ(t->per, 0.f) << "still waiting, frame " << i;
+    }
+    EXPECT_EQ(m.leftHolded, 1);
+    frame(16);
+    EXPECT_FLOAT_EQ(p->x, 51.f) << "started after its delay";
+    EXPECT_GT(t->per, 0.f);
+    for (int i = 0; i < 40; ++i) frame(16);
+    EXPECT_EQ(timer->FPS(), 0) << "the first second is not over";
+    frame(100);
+    EXPECT_EQ(timer->FPS(), 59) << "frames of the second that spans the wrap";
+    plat::headless::mouseRelease(1);
+    timer->Destroy();
 }
 
 // The fade-in, the hold and the fade-out of a plain particle with fadeInAndOut.
@@ -360,7 +405,7 @@ TEST_F(Effects, EmittersListStaysEmptyAndItsWalkerIsHarmless) {
 TEST_F(Effects, SantaAndSummaryParticleSettings) {
     auto s = createSantaParticle(10, 20);
     EXPECT_TRUE(particlesList->contains(s));
-    EXPECT_EQ(s->startTime, 0);
+    EXPECT_EQ(s->startTime, plat::millisecs()) << "starts at once, on either side of the clock's wrap";
     EXPECT_EQ(s->b, 4);
     EXPECT_LE(std::fabs(s->ax), 0.05f);
     EXPECT_GE(s->ay, 0.5f);

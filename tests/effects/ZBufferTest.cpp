@@ -1,4 +1,6 @@
 // Layered drawing: keys, stable order, emptying, the queued handle and the item's state.
+#include <climits>
+
 #include "EffectsFixture.h"
 #include "framework/TZBuffer.h"
 #include "platform/Draw.h"
@@ -47,7 +49,27 @@ TEST_F(Effects, LowerItemsGetLargerKeysAndEqualKeysKeepTheirOrder) {
     EXPECT_EQ(cmds[1].state.r, 2);
     EXPECT_FLOAT_EQ(cmds[2].x, 100.f);
     EXPECT_FLOAT_EQ(cmds[3].x, 50.f);
-    EXPECT_EQ(TZBuffer::sortZBuffer(*a, *b), a->z - b->z);
+    EXPECT_GT(TZBuffer::sortZBuffer(*a, *b), 0);
+}
+
+// Keys at the ends of the int range: the hint's magnitude and the key are exact, and keys far
+// apart still sort in order.
+TEST_F(Effects, ExtremeKeysAreExactAndCompareInOrder) {
+    TZBuffer zb;
+    auto pic = picture(10, 10);
+    const long long h = static_cast<long long>(plat::handleX(pic));
+    auto far = zb.addImage(0, pic, INT_MIN, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 0);
+    EXPECT_EQ(far->z, h + 2147483648LL * 800);
+    auto high = zb.addImage(0, pic, 0, INT_MAX, INT_MAX, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 0);
+    EXPECT_EQ(high->z, 2147483647LL + h + 2147483647LL * 800);
+    auto low = zb.addImage(0, pic, 0, INT_MIN, INT_MIN, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 0);
+    EXPECT_EQ(low->z, -2147483648LL + h - 2147483648LL * 800);
+    EXPECT_GT(TZBuffer::sortZBuffer(*high, *low), 0);
+    EXPECT_LT(TZBuffer::sortZBuffer(*low, *high), 0);
+    EXPECT_EQ(TZBuffer::sortZBuffer(*high, *high), 0);
+    zb.sortLayer(0);
+    EXPECT_EQ(zb.layers[0]->first(), low);
+    EXPECT_EQ(zb.layers[0]->last(), high);
 }
 
 TEST_F(Effects, ALayerIsEmptyAfterItIsDrawnAndOnlyPicturesDraw) {

@@ -6,6 +6,14 @@
 
 #include "app/Control.h"
 #include "app/Startup.h"
+#include "app/ScreenHelpers.h"
+#include "framework/Folders.h"
+#include "framework/TOptions.h"
+#include "platform/Clock.h"
+#include "platform/Draw.h"
+#include "platform/Font.h"
+#include "platform/Headless.h"
+#include "tree/TTreeScreen.h"
 #include "data/DataFixture.h"
 #include "frontend/TMainMenu.h"
 #include "match3/TLevel.h"
@@ -171,4 +179,39 @@ TEST_F(ControlSteps, SystemSetupPreparesTheUserFoldersAndTheProfilePaths) {
     EXPECT_EQ(TProfileManager::path, myDocsFolder + U"/Profiles/");
     EXPECT_EQ(TProfileManager::mainFile, myDocsFolder + U"/Profiles/profiles.dat");
     EXPECT_EQ(plat::fileType(myDocsFolder + U"/Data"), plat::FILETYPE_DIR);
+}
+
+// The tutorial clocks of both screens restart together; the debug overlay names the game type
+// and the quest level; the profile paths follow the user data folder.
+TEST_F(ControlSteps, TimersRestartDebugOverlayAndProfilePaths) {
+    treeScreen = std::make_unique<TTreeScreen>();
+    mainGame->_startTime = treeScreen->_startTime = 1;
+    plat::headless::advanceClock(1234);
+    resetTimers();
+    EXPECT_EQ(mainGame->_startTime, plat::millisecs());
+    EXPECT_EQ(treeScreen->_startTime, plat::millisecs());
+    treeScreen.reset();
+
+    options = std::make_unique<TOptions>();
+    plat::setFont(plat::loadFont(U"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 12));
+    prof().nrLeveluQuest = 3;
+    plat::flip(false);
+    _drawGlobalDebugInfo();
+    std::vector<std::pair<UString, float>> lines;
+    for (const auto& d : plat::headless::currentFrame())
+        if (d.kind == plat::headless::DrawCmd::Text) lines.push_back({d.text, d.y});
+    EXPECT_EQ(lines, (std::vector<std::pair<UString, float>>{{U"GAME TYPE : QUEST", 30.f}, {U"LEVEL = 3", 40.f}}));
+    options->debugMode = 0;
+    plat::flip(false);
+    _drawGlobalDebugInfo();
+    EXPECT_TRUE(plat::headless::currentFrame().empty());
+    options.reset();
+
+    const UString docs = myDocsFolder;
+    myDocsFolder = U"/somewhere";
+    Paths::getPaths();
+    EXPECT_EQ(TProfileManager::path, U"/somewhere/Profiles/");
+    EXPECT_EQ(TProfileManager::mainFile, U"/somewhere/Profiles/profiles.dat");
+    myDocsFolder = docs;
+    TProfileManager::setPaths();
 }

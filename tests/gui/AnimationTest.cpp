@@ -2,6 +2,8 @@
 // of buttons.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "GuiFixture.h"
 #include "gui/TPLXAnimation.h"
 
@@ -30,6 +32,18 @@ protected:
     }
     UString strip_;
 };
+
+// Frames step at their interval just as well where the int clock wraps.
+TEST_F(AnimationTest, FramesStepAcrossTheClockWrap) {
+    const auto cellsFrom = [this](std::int64_t start) {
+        plat::headless::setClock(start);
+        auto a = anim(U"[NORMAL 100 LOOP] 1 2 3");
+        std::vector<int> cells;
+        for (int i = 0; i < 8; ++i) cells.push_back(step(*a, 60));
+        return cells;
+    };
+    EXPECT_EQ(cellsFrom((std::int64_t{1} << 31) - 150), cellsFrom(1000));
+}
 
 TEST_F(AnimationTest, HeadWordsInAnyOrder) {
     for (const char32_t* s : {U"[LOOP NORMAL 80] 1", U"[80 normal loop] 1"}) {
@@ -122,6 +136,8 @@ TEST_F(AnimationTest, OversizedAndFramelessSchemasStayInsideTheirArrays) {
     for (int i = 0; i < 250; ++i) body += U" " + plat::intToText(i % 4 + 1);
     auto a = anim(U"[NORMAL LOOP]" + body);
     EXPECT_EQ(a->aktAnim->maxFrames, 99);
+    ASSERT_FALSE(plat::headless::printedLines().empty());
+    EXPECT_EQ(plat::headless::printedLines().back(), U" >> BLAD! << : Za dluga lista klatek (najwyzej 99) : NORMAL");
     for (int i = 0; i < 230; ++i) {
         const int cell = step(*a, 1);
         EXPECT_TRUE(cell >= -1 && cell < 4);

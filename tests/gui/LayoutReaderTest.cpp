@@ -2,6 +2,8 @@
 // text references and the messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GuiFixture.h"
 #include "gui/TBelka.h"
 #include "gui/TButton.h"
@@ -378,7 +380,11 @@ TEST_F(LayoutTest, NestingTooDeepIsRefusedWithoutCrash) {
     text += "}";
     auto g = layout(text);
     EXPECT_NE(g->getItem(U"b"), nullptr);
-    EXPECT_FALSE(boxes().empty());
+    const auto& out = plat::headless::printedLines();
+    const auto said = std::count_if(out.begin(), out.end(), [](const UString& l) {
+        return l.find(U" >> BLAD! << : Za gleboko zagniezdzona deklaracja (najwyzej 32 poziomow)") == 0;
+    });
+    EXPECT_EQ(said, 1) << "the cap is named once on standard output";
 }
 
 TEST_F(LayoutTest, AnimDeclaration) {

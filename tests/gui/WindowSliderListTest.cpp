@@ -200,10 +200,15 @@ TEST_F(SliderTest, TextListShowsRowsUpToEndInt) {
     for (int i = 0; i < 7; ++i) l->addText(U"id" + plat::intToText(i), U"Row " + plat::intToText(i));
     ASSERT_EQ(l->_listaWidocznych.size(), 5u);
     l->overedOption = l->_listaWidocznych[1];
+    auto current = plat::loadFont(kSans, 24);
+    plat::setFont(current);
+    const int currentH = plat::textHeight(U"A");
     l->draw(0, 0);
     const auto t = texts();
     ASSERT_EQ(t.size(), 5u);
-    EXPECT_EQ(t[4].y, static_cast<float>(20 + 4 * rowH));
+    // Drawn in the current font, not the list's own.
+    EXPECT_EQ(t[4].y, static_cast<float>(20 + 4 * currentH));
+    EXPECT_NE(currentH, rowH);
     int rects = 0;
     for (const auto& c : frame())
         if (c.kind == plat::headless::DrawCmd::Rect) {

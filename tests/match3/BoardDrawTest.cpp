@@ -3,6 +3,7 @@
 #include "BoardFixture.h"
 
 #include "platform/Draw.h"
+#include "platform/Font.h"
 
 namespace m3test {
 namespace {
@@ -36,6 +37,59 @@ protected:
         return n;
     }
 };
+
+// Cells outside the board draw nothing in play, also while the board comes in and goes out.
+TEST_F(BoardDrawTest, CellsOutsideTheBoardShowNothingInTheIntroAndOutro) {
+    getTileBack(0)->img[2] = square(42);
+    use(makeBoard(checkerMap(6, 6)));
+    const auto drawnAtRing = [&] {
+        int n = 0;
+        for (const auto& d : plat::headless::currentFrame())
+            if (d.kind == plat::headless::DrawCmd::Image)
+                for (int c = 0; c < 6; ++c)
+                    if (d.x == at(0, c)->constX && d.y == at(0, c)->constY) ++n;
+        return n;
+    };
+    for (bool outro : {false, true}) {
+        outro ? lv->_startDrawingBack() : lv->_startDrawing();
+        for (int i = 0; i < 40; ++i) {
+            pass(1);
+            plat::flip(false);
+            lv->draw();
+            ASSERT_EQ(drawnAtRing(), 0) << (outro ? "outro" : "intro") << " frame " << i;
+        }
+    }
+}
+
+// The debug overlays: per cell the fall test's result, an "R" square where a flight carries the
+// tile, and the milliseconds left on a tile's state timer.
+TEST_F(BoardDrawTest, DebugOverlaysShowTheFallTestFlightsAndTimers) {
+    auto m = checkerMap(6, 6);
+    m[3][2] = '.';  // [2, 2] above it can fall
+    use(makeBoard(m));
+    plat::setFont(plat::loadFont(U"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 12));
+    lv->moveTile(at(2, 2), at(3, 2), 0);
+    plat::flip(false);
+    lv->_drawTilesInfo();
+    std::vector<UString> falls;
+    int squares = 0;
+    for (const auto& d : plat::headless::currentFrame()) {
+        if (d.kind == plat::headless::DrawCmd::Rect && d.w == 40.f && d.state.g == 255 && d.state.r == 0) ++squares;
+        if (d.kind == plat::headless::DrawCmd::Text && d.text != U"R") falls.push_back(d.text);
+    }
+    EXPECT_EQ(squares, 1) << "only the cell a flight carries";
+    EXPECT_EQ(falls.size(), 36u);
+    EXPECT_EQ(falls[2 * 6 + 2], U"1");
+    EXPECT_EQ(falls[1 * 6 + 1], U"0");
+
+    plat::flip(false);
+    at(1, 1)->time = now() + 250;
+    at(1, 1)->_drawStateInfo();
+    ASSERT_FALSE(plat::headless::currentFrame().empty());
+    EXPECT_EQ(plat::headless::currentFrame().back().text, U"250");
+    at(1, 1)->_drawShadowOfTile();
+    EXPECT_FLOAT_EQ(plat::headless::currentFrame().back().state.alpha, 0.5f);
+}
 
 TEST_F(BoardDrawTest, EveryStateDrawsAndLeavesTheDrawingStateReset) {
     auto m = checkerMap(8, 8);

@@ -168,24 +168,47 @@ def _link(c, x, y, ang, L=13.0, W=7.0, t=3.0):
     c.stroke()
 
 
-def _chain(c, x0, y0, x1, y1, n=6):
+def _chain(c, x0, y0, x1, y1, n=5):
     ang = math.atan2(y1 - y0, x1 - x0)
     for i in range(n):
         t = (i + 0.5) / n
         x, y = x0 + (x1 - x0) * t, y0 + (y1 - y0) * t
         if i % 2 == 0:
-            _link(c, x, y, ang, 14, 8.5, 3.2)
+            _link(c, x, y, ang, 19, 11.5, 4.4)
         else:
-            _link(c, x, y, ang, 14, 3.4, 3.2)
+            _link(c, x, y, ang, 19, 4.6, 4.4)
+
+
+def _cage(c):
+    """A dimmed cell in a steel frame with corner rivets: a chained tile reads at a glance, even
+    on a busy tile."""
+    rounded_rect(c, 3, 3, 58, 58, 9)
+    src(c, (0.05, 0.07, 0.12, 0.22))
+    c.fill()
+    for width, colour in ((7.5, hexc('1a1f2a')), (4.2, None), (1.2, (1, 1, 1, 0.6))):
+        rounded_rect(c, 4.5, 4.5, 55, 55, 8)
+        c.set_line_width(width)
+        src(c, colour if colour else linear(4, 4, 60, 60, [(0, hexc('ffffff')), (0.45, hexc('b8c2d0')),
+                                                           (1, hexc('4e5868'))]))
+        c.stroke()
+    for x, y in ((8, 8), (56, 8), (8, 56), (56, 56)):
+        c.arc(x, y, 3.6, 0, 2 * math.pi)
+        src(c, hexc('1a1f2a'))
+        c.fill()
+        c.arc(x - 0.4, y - 0.4, 2.3, 0, 2 * math.pi)
+        src(c, radial(x, y, 3, [(0, hexc('ffffff')), (1, hexc('8a94a4'))], x - 1, y - 1))
+        c.fill()
 
 
 def chain1(c):
-    _chain(c, 2, 2, 62, 62)
+    _cage(c)
+    _chain(c, 6, 6, 58, 58)
 
 
 def chain2(c):
-    _chain(c, 2, 62, 62, 2)
-    _chain(c, 2, 2, 62, 62)
+    _cage(c)
+    _chain(c, 6, 58, 58, 6)
+    _chain(c, 6, 6, 58, 58)
     # a padlock where they cross
     c.arc(32, 27, 5.5, math.pi, 2 * math.pi)
     c.set_line_width(5)
