@@ -15,6 +15,7 @@
 #include "framework/TProfileManager.h"
 #include "framework/TSnow.h"
 #include "framework/TZBuffer.h"
+#include "frontend/TCredits.h"
 #include "gui/TGui.h"
 #include "gui/TTheme.h"
 #include "match3/TFlyingTile.h"
@@ -64,6 +65,7 @@ void createGlobals() {
     options = std::make_unique<TOptions>();
     loading = std::make_unique<TLoadingScreen>();
     zBuffer = std::make_unique<TZBuffer>();
+    credits = std::make_unique<TCredits>();
     mouse = std::make_unique<TMouse>();
     // 5. The probe picture of the pixel-exact hit tests (no message when missing).
     pixel = plat::loadPicture(bDir + U"gfx/pixel.png");

@@ -13,6 +13,7 @@
 #include "framework/TProfileManager.h"
 #include "framework/TSnow.h"
 #include "framework/TxtFile.h"
+#include "frontend/TCredits.h"
 #include "gui/TTheme.h"
 #include "match3/TInGameMenu.h"
 #include "match3/TLevelManager.h"
@@ -180,7 +181,7 @@ void TLoadingScreen::PART5() {
     if (profileManager) profileManager->loadProfiles();
     Poswiata::setup();
     loadMusic(5);
-    // TODO(lead): credits->setup() once it exists.
+    if (credits) credits->setup();
     setupSople();
     progress();
 }
