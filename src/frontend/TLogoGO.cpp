@@ -296,6 +296,10 @@ void stopTytulowaMuzyczke() {
 
 void Logo_go() {
     TLogoGO logo;
+    Logo_go(logo);
+}
+
+void Logo_go(TLogoGO& logo) {
     wgrajTytulowaMuzyczke();
     logo.timer.reset();
     const bool started = musicOn();

@@ -70,6 +70,8 @@ extern plat::Channel _musicChannel;
 
 // Runs the whole intro; returns when it has finished or was skipped.
 void Logo_go();
+// The same with a logo made by the caller (a tool or a test that watches its frames).
+void Logo_go(TLogoGO& logo);
 // The title music alone: load, play at a fifth of the music volume, stop.
 void wgrajTytulowaMuzyczke();
 void zagrajTytulowaMuzyczke();
