@@ -139,11 +139,16 @@ protected:
     std::function<void(std::int64_t)> onFrame;
     std::vector<std::vector<DrawCmd>> kept;  // frames asked for by keepFrames
     std::vector<std::int64_t> keepFrames;
+    // The credits as the loading step sets them up (other tests may replace the global).
+    std::unique_ptr<TCredits> own;
+    TCredits* cr = nullptr;
     void SetUp() override {
         Frontend::SetUp();
-        ASSERT_TRUE(credits);
-        credits->ekran = &menu;
-        credits->_updateBelow = [this] { ++belowUpdates; };
+        own = std::make_unique<TCredits>();
+        own->setup();
+        cr = own.get();
+        cr->ekran = &menu;
+        cr->_updateBelow = [this] { ++belowUpdates; };
         plat::headless::setFlipHook([this](std::int64_t) {
             ++frames;
             for (auto k : keepFrames)
@@ -152,19 +157,15 @@ protected:
             if (frames > 2000) throw std::runtime_error("credits never closed");
         });
     }
-    void TearDown() override {
-        credits->ekran = nullptr;
-        credits->_updateBelow = nullptr;
-        Frontend::TearDown();
-    }
     std::int64_t run() {
         frames = 0;
-        EXPECT_EQ(credits->mainLoop(), 0);
+        EXPECT_EQ(cr->mainLoop(), 0);
         return frames;
     }
 };
 
-TEST_F(CreditsLoop, StartUpMakesTheCreditsFromTheShippedFile) {
+TEST_F(Credits, StartUpMakesTheCreditsFromTheShippedFile) {
+    ASSERT_TRUE(credits);
     EXPECT_TRUE(credits->img);
     EXPECT_EQ(credits->creditsList.count(), 25);
     for (int i = 0; i < credits->creditsList.count(); ++i) {
@@ -186,7 +187,7 @@ TEST_F(CreditsLoop, FadesInOverTheMenuOnlyALeftClickClosesAndNothingReachesTheMe
     EXPECT_EQ(run(), 61);
     EXPECT_EQ(menu.draws, 61);
     EXPECT_EQ(belowUpdates, 61);
-    EXPECT_EQ(credits->alpha, 0.f);
+    EXPECT_EQ(cr->alpha, 0.f);
     EXPECT_EQ(plat::keyHit(plat::VK::Escape), 0);
     EXPECT_EQ(plat::mouseHit(1), 0);
 
@@ -221,7 +222,7 @@ TEST_F(CreditsLoop, AnEarlyClickFadesOutAtOnceAndTheNextOpeningRestartsTheLines)
     };
     // Alpha rises to 0.1 in frames 1 and 2, then falls back to 0 in frames 3 and 4.
     EXPECT_EQ(run(), 4);
-    const auto first = credits->creditsList.first();
+    const auto first = cr->creditsList.first();
     EXPECT_NEAR(first->per, 0.04f, 1e-6);
 
     keepFrames = {1};
@@ -241,7 +242,7 @@ TEST_F(CreditsLoop, AnEarlyClickFadesOutAtOnceAndTheNextOpeningRestartsTheLines)
 // Without a credits file the credits are the background alone and close as ever.
 TEST_F(CreditsLoop, WithNoLinesTheBackgroundAloneShowsAndAClickClosesIt) {
     TCredits empty;
-    empty.img = credits->img;
+    empty.img = cr->img;
     empty.loadLines(U"/nonexistent/credits.dat");
     empty.ekran = &menu;
     std::vector<DrawCmd> last;
