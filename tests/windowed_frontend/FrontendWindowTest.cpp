@@ -114,12 +114,13 @@ public:
 
 class ShotCredits : public TCredits {
 public:
-    int openedAt = 0, openings = 0;
+    int openedAt = 0, openings = 0, closedAt = 0;
     bool inside = false;
     int mainLoop() override {
         inside = true;
         const int r = TCredits::mainLoop();
         inside = false;
+        closedAt = plat::millisecs();
         return r;
     }
     void prepare() override {
@@ -147,15 +148,18 @@ TEST(FrontendWindow, CreditsOpenAfterEightIdleSecondsOverTheMenuAndOnItsButtonAn
     const auto* creditsButton = menu.Gui ? menu.Gui->getItem(U"CREDITS").get() : nullptr;
     ASSERT_TRUE(creditsButton);
 
-    int t0 = 0, lastMove = 0, closedAt = 0, firstOpen = 0, secondOpen = 0, buttonAt = 0;
+    int lastMove = 0, closedAt = 0, firstOpen = 0, secondOpen = 0, buttonAt = 0;
     int moves = 0;
     auto open = [&] { return c.inside; };
+    // The menu's timer as seen in every frame outside the credits: one value per restart.
+    std::vector<int> deadlines;
     Script s;
     s.frameLimit = 60 * 60;
-    s.then("start", [&] {
-         t0 = plat::millisecs();
-         lastMove = t0;
-     })
+    s.everyFrame = [&] {
+        if (!c.inside && (deadlines.empty() || deadlines.back() != menu.creditsTime))
+            deadlines.push_back(menu.creditsTime);
+    };
+    s.then("start", [&] { lastMove = plat::millisecs(); })
         .at("mouse moved about for eight seconds", [&] {
             if (c.openings > 0) return true;
             if (plat::millisecs() - lastMove > 700) {
@@ -177,7 +181,7 @@ TEST(FrontendWindow, CreditsOpenAfterEightIdleSecondsOverTheMenuAndOnItsButtonAn
             EXPECT_EQ(credits->dAlpha, 1.f);
             clickAt(400, 300);
         })
-        .at("closed", [&] { return !open(); }, [&] { closedAt = plat::millisecs(); })
+        .at("closed", [&] { return !open(); }, [&] { closedAt = c.closedAt; })
         .at("the idle timer opens them again", [&] { return c.openings == 2; }, [&] { secondOpen = c.openedAt; })
         .after(30, "close again", [] { clickAt(200, 200); })
         .at("closed again", [&] { return !open(); }, [] {})
@@ -197,12 +201,15 @@ TEST(FrontendWindow, CreditsOpenAfterEightIdleSecondsOverTheMenuAndOnItsButtonAn
     Script::uninstall();
     EXPECT_TRUE(s.finished()) << "stopped at " << s.pending();
     EXPECT_GE(moves, 10);
-    // Mouse moves never delayed the timer; the closing restarted it (times are taken a frame
-    // after the timer's own start).
-    EXPECT_GE(firstOpen - t0, 7950);
-    EXPECT_LT(firstOpen - t0, 8400);
-    EXPECT_GE(secondOpen - closedAt, 7950);
-    EXPECT_LT(secondOpen - closedAt, 8400);
+    // Mouse moves never moved the timer: it held one value until the credits opened on it;
+    // each closing restarted it eight seconds ahead.
+    ASSERT_GE(deadlines.size(), 3u);
+    EXPECT_GT(firstOpen, deadlines[0]);
+    EXPECT_LT(firstOpen - deadlines[0], 400);
+    EXPECT_GE(deadlines[1] - closedAt, 8000);
+    EXPECT_LT(deadlines[1] - closedAt, 8100);
+    EXPECT_GT(secondOpen, deadlines[1]);
+    EXPECT_LT(secondOpen - deadlines[1], 400);
     EXPECT_GT(menu.anims, 0);
     EXPECT_EQ(shots.saved.size(), 3u);
     credits->ekran = nullptr;
