@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "framework/Folders.h"
-#include "framework/Letterbox.h"
 #include "framework/TDeltaTime.h"
 #include "framework/TKVTFile.h"
 #include "framework/TMouse.h"
@@ -87,10 +86,7 @@ void TCredits::prepare() {
 int TCredits::mainLoop() {
     prepare();
     for (;;) {
-        AspectCls();
-        update();
-        draw();
-        plat::flip(true);
+        runFrame(*this);
         // Only a left click closes the credits.
         if (mouse && mouse->leftPressed) dAlpha = 0.f;
         if (alpha == 0.f && dAlpha == 0.f) break;

@@ -2,7 +2,6 @@
 #include "frontend/TQuestContinue.h"
 
 #include "framework/Folders.h"
-#include "framework/Letterbox.h"
 #include "framework/TParticle.h"
 #include "gui/TGui.h"
 #include "platform/Draw.h"
@@ -27,10 +26,7 @@ void TContinueDialog::prepare(TEkran* behind) {
 UString TContinueDialog::mainLoop(TEkran* behind) {
     prepare(behind);
     for (;;) {
-        AspectCls();
-        update();
-        draw();
-        plat::flip(true);
+        runFrame(*this);
         _controlGUI();
         _controlKEYBOARD();
         if (_exit != 0) return wynik;
