@@ -3,27 +3,17 @@
 
 #include <climits>
 
-#include "framework/Letterbox.h"
-#include "framework/TEkran.h"
 #include "framework/TProfileManager.h"
 #include "framework/TxtFile.h"
+#include "frontend/TMainMenu.h"
 #include "match3/TLevel.h"
 #include "match3/TMainGame.h"
-#include "platform/Draw.h"
 #include "platform/Input.h"
+#include "platform/System.h"
+#include "tree/TTreeScreen.h"
 
 UString Control::_Where;
 UString Control::GAME_TYPE = U"QUEST";
-
-namespace {
-// A place with no screen to run keeps the program alive and responsive: one frame of the
-// system update (quit keys work) on a cleared screen, paced by the flip.
-void idleFrame() {
-    _updateSystem();
-    AspectCls();
-    plat::flip(true);
-}
-}  // namespace
 
 // --- the game screen and the quest bookkeeping -------------------------------------------------
 namespace {
@@ -52,7 +42,11 @@ bool restartQuestLevel(TProfile& p) {
 
 bool gameAndQuestStep(const UString& p, UString& next) {
     TProfile* prof = activeProfile();
-    if (p == U"MAIN-GAME") {
+    if (p == U"MAIN-MENU") {
+        next = mainMenu ? mainMenu->mainLoop() : UString(U"END");
+    } else if (p == U"TREE-SCREEN") {
+        next = treeScreen ? treeScreen->mainLoop() : UString(U"MAIN-GAME");
+    } else if (p == U"MAIN-GAME") {
         next = (mainGame && mainGame->level) ? mainGame->mainLoop() : UString(U"MAIN-MENU");
     } else if (p == U"MAIN-MENU-RESTART") {
         if (prof) restartQuestLevel(*prof);
@@ -70,9 +64,8 @@ bool gameAndQuestStep(const UString& p, UString& next) {
         }
         prof->QUEST_startNew();
         if (profileManager) profileManager->save();
-        // Every tutorial hint is shown again.
-        if (profileLinks.hintFlags && profileLinks.setHintFlag)
-            for (const auto& [id, done] : profileLinks.hintFlags()) profileLinks.setHintFlag(id, 0);
+        // Every tutorial hint is shown again, each one of the list (ids may repeat).
+        if (profileLinks.clearHintFlags) profileLinks.clearHintFlags();
         prof->QUEST_getLevelAndZestaw();
         next = giveQuestLevel(*prof) ? U"TREE-SCREEN" : U"MAIN-MENU";
     } else if (p == U"RESUME-QUEST") {
@@ -109,10 +102,14 @@ void Control::mainLoop() {
         const UString p = plat::upper(_Where);
         if (p == U"END") return;
         UString next;
-        if (step(p, next))
+        if (step(p, next)) {
             _Where = next;
-        else
-            idleFrame();
+        } else {
+            // No screen returns such a place; waiting on it would leave the player in a dead
+            // loop, so the game goes back to the main menu.
+            plat::print(U"Unknown place: " + _Where);
+            _Where = U"MAIN-MENU";
+        }
         plat::pollSystem();
     }
 }
@@ -132,3 +129,5 @@ UString Control::RESUME_Quest() { return stepOf(U"RESUME-QUEST"); }
 UString Control::NEW_Quest() { return stepOf(U"NEW-QUEST"); }
 UString Control::QUEST_getNextLevel() { return stepOf(U"GET-NEXT-QUEST-LEVEL"); }
 void Control::QUEST_PrepareNextLevel() { stepOf(U"GET-NEXT-QUEST-LEVEL"); }
+
+bool saveLevel(TLevel& level, const UString& path) { return level.save(path); }

@@ -4,6 +4,8 @@
 
 #include "platform/UString.h"
 
+class TLevel;
+
 class Control {
 public:
     static UString _Where;
@@ -23,3 +25,6 @@ public:
     // One step of the loop for the place p (upper-cased); false when p names no step.
     static bool step(const UString& p, UString& next);
 };
+
+// Writes the level to a level file at path (replacing it); false when it cannot be written.
+bool saveLevel(TLevel& level, const UString& path);

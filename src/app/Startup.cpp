@@ -2,6 +2,7 @@
 #include "app/Startup.h"
 
 #include "app/Control.h"
+#include "app/LoadingSteps.h"
 #include "framework/Folders.h"
 #include "framework/Letterbox.h"
 #include "framework/TDeltaTime.h"
@@ -16,6 +17,11 @@
 #include "framework/TSnow.h"
 #include "framework/TZBuffer.h"
 #include "frontend/TCredits.h"
+#include "frontend/TDeleteProfile.h"
+#include "frontend/TEnterText.h"
+#include "frontend/TMainMenu.h"
+#include "frontend/TPickMode.h"
+#include "frontend/TPopUp.h"
 #include "gui/TGui.h"
 #include "gui/TTheme.h"
 #include "match3/TFlyingTile.h"
@@ -30,8 +36,9 @@
 #include "platform/Files.h"
 #include "platform/Rng.h"
 #include "platform/System.h"
+#include "tree/TElementChoinki.h"
+#include "tree/TTreeScreen.h"
 
-plat::PictureRef pixel;
 int isLauncherAvailable = 0;
 
 namespace {
@@ -56,14 +63,27 @@ void createGlobals() {
     WENO_RELOAD = 1;
     // 4. Screens and managers, in their fixed order.
     mainGame = std::make_unique<TMainGame>();
+    treeScreen = std::make_unique<TTreeScreen>();
+    mainMenu = std::make_unique<TMainMenu>();
     loseScreen = std::make_unique<TLoseScreen>();
     winScreen = std::make_unique<TWinScreen>();
     inGameMenu = std::make_unique<TInGameMenu>();
+    myPopUp = std::make_unique<TPopUp>();
+    enterText = std::make_unique<TEnterText>();
+    pickMode = std::make_unique<TPickMode>();
+    deleteProfile = std::make_unique<TDeleteProfile>();
     levelManager = std::make_unique<TLevelManager>();
     profileManager = std::make_unique<TProfileManager>();
+    // The dialogs over the main menu draw it and keep it animated; the profile button follows
+    // the active player.
+    mainMenuScreen = mainMenu.get();
+    profileManager->refreshProfileButton = [] {
+        if (mainMenu) mainMenu->_prepareProfileManagerButton();
+    };
     globalSnd = std::make_unique<TGlobalSnd>();
     options = std::make_unique<TOptions>();
     loading = std::make_unique<TLoadingScreen>();
+    loading->parts = loadingParts();
     zBuffer = std::make_unique<TZBuffer>();
     credits = std::make_unique<TCredits>();
     mouse = std::make_unique<TMouse>();
@@ -72,6 +92,12 @@ void createGlobals() {
     // 6. Game data registries, title, folder name, effect and flight lists.
     tilesData = std::make_unique<plat::ObjList<TTileData>>();
     tilesBacks = std::make_unique<plat::ObjList<TTileBack>>();
+    listaBombek.clear();
+    listaLampek.clear();
+    listaLancuchow.clear();
+    listaDekorow.clear();
+    listaOzdobek.clear();
+    installTreeProfileLinks();  // the saved tree is rebuilt as ornament objects
     ramki = {};
     plat::setTitle(U"The Quillmere");
     myFolderName = U"Quillmere";
@@ -89,10 +115,17 @@ void createGlobals() {
     _START_DESCTOP_HEIGHT = plat::desktopHeight();
 }
 
-void init() {
+void systemSetup() {
     plat::seedRnd(static_cast<std::uint64_t>(plat::millisecs()));
     GetDataFolders();
     TProfileManager::setPaths();
+}
+
+void initInterpreter() {}
+
+void init() {
+    systemSetup();
+    // The more-games launcher is checked and shown here, once it exists.
     options->loadOptions();
     options->openScreen();
     loading->PART1();
@@ -104,14 +137,7 @@ void init() {
     loading->PART7();
 }
 
-void saveProfilesAndSettings() {
-    // Without a home folder nothing is written.
-    if (userDataWritable()) {
-        if (profileManager) profileManager->save();
-        if (options) options->saveOptions();
-    }
-    plat::showPointer();
-}
+void ende() { saveAndEnd(); }
 
 void mainProgram() {
     if (g_started) return;  // a second entry does nothing
@@ -119,7 +145,7 @@ void mainProgram() {
     createGlobals();
     init();
     plat::print(myDocsFolder);
-    Control::_Where = U"MAIN-MENU";
+    Control::start();
     Control::mainLoop();
     saveProfilesAndSettings();
     plat::endProgram(0);

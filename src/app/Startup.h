@@ -1,9 +1,7 @@
 // Start-up and shutdown: the objects that live for the whole run, created in a fixed order.
 #pragma once
 
-#include "platform/Picture.h"
-
-extern plat::PictureRef pixel;  // the probe of every pixel-exact hit test
+#include "framework/Pixel.h"  // pixel: the probe of every pixel-exact hit test
 extern int isLauncherAvailable;
 
 // Steps 1-8 of the main program: module state, folders prefix, every global object in order.
@@ -13,5 +11,9 @@ void createGlobals();
 void init();
 // The whole program: globals, init, the place loop, and the save at the end.
 void mainProgram();
-// The save-and-end sequence's first half (profiles, settings, pointer), shared by every exit.
-void saveProfilesAndSettings();
+// init's first three steps on their own: the generator's seed, the user folders, the profile paths.
+void systemSetup();
+// Nothing to prepare: the game has no script interpreter.
+void initInterpreter();
+// The save-and-end sequence: profiles, settings, the mouse pointer, the end of the program.
+[[noreturn]] void ende();

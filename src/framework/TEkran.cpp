@@ -1,17 +1,20 @@
 // The screen base and the per-frame system update.
 #include "framework/TEkran.h"
 
-#include "app/Startup.h"
+#include "framework/Folders.h"
 #include "framework/Letterbox.h"
 #include "framework/TDeltaTime.h"
 #include "framework/TGlobalSnd.h"
 #include "framework/TMouse.h"
 #include "framework/TOptions.h"
+#include "framework/TProfileManager.h"
 #include "gui/TGui.h"
 #include "gui/TGuiObject.h"
 #include "platform/Draw.h"
 #include "platform/Input.h"
 #include "platform/System.h"
+
+TEkran* mainMenuScreen = nullptr;
 
 TEkran::TEkran() = default;
 TEkran::~TEkran() = default;
@@ -54,6 +57,15 @@ plat::Pixmap TEkran::_getMyScreen() {
 void TEkran::STANDARD_DATA() {
     alpha = dAlpha = 1;
     fade = dFade = 0;
+}
+
+void saveProfilesAndSettings() {
+    // Without a home folder nothing is written.
+    if (userDataWritable()) {
+        if (profileManager) profileManager->save();
+        if (options) options->saveOptions();
+    }
+    plat::showPointer();
 }
 
 void saveAndEnd() {

@@ -39,12 +39,24 @@ public:
     virtual void update() {}
     virtual plat::Pixmap _getMyScreen();
     virtual void STANDARD_DATA();
+
+    // What a dialog drawn over this screen (with draw) keeps running: the screen's own
+    // animations only, and those with its effect lists. Screens that dialogs open over
+    // override them; base: nothing moves.
+    virtual void _updateAnims() {}
+    virtual void _updateFromOtherScreen() {}
 };
 
+// The main menu as the dialogs over it see it: they draw it and keep it animated. Set at
+// start-up once the menu exists; none before (the dialogs then draw nothing beneath).
+extern TEkran* mainMenuScreen;
 
 // The per-frame system update: timer and delta, system poll, mouse, sound, the quit keys (left
 // Alt+F4, left Command+Q, the system's quit request) and the screen-mode key (left Command+F).
 void _updateSystem();
+// The save-and-end sequence's first half, shared by every exit: the profiles and the settings
+// (only where the user folder can be written), then the system mouse pointer.
+void saveProfilesAndSettings();
 // Saves the profiles and the settings, shows the mouse pointer and ends the program.
 [[noreturn]] void saveAndEnd();
 // One frame of a screen's own loop: clear the bars and the screen, update, draw, and show it

@@ -5,32 +5,14 @@
 
 #include "framework/Folders.h"
 #include "framework/Letterbox.h"
-#include "framework/Poswiata.h"
 #include "framework/TDeltaTime.h"
-#include "framework/TGlobalSnd.h"
-#include "framework/TOptions.h"
-#include "framework/TParticle.h"
-#include "framework/TProfileManager.h"
-#include "framework/TSnow.h"
 #include "framework/TxtFile.h"
-#include "frontend/TCredits.h"
-#include "gui/TTheme.h"
-#include "match3/TInGameMenu.h"
-#include "match3/TLevelManager.h"
-#include "match3/TLoseScreen.h"
-#include "match3/TMainGame.h"
-#include "match3/TTileData.h"
-#include "match3/TWinScreen.h"
 #include "platform/Draw.h"
 #include "platform/Input.h"
 
 std::unique_ptr<TLoadingScreen> loading;
 
 namespace {
-
-void loadMusic(int n) {
-    if (globalSnd) globalSnd->loadMusicPart(n);
-}
 
 // One frame of a fade: timer, delta and poll, then the screen under a black overlay.
 void timerStep() {
@@ -130,69 +112,21 @@ void TLoadingScreen::progress() {
     draw();
 }
 
+void TLoadingScreen::runPart(int n) {
+    if (auto& part = parts[static_cast<std::size_t>(n - 1)]) part();
+    progress();
+}
+
 void TLoadingScreen::PART1() {
     fadeMeUp();
-    windowTheme = loadGuiTheme(U"temat1", bDir + U"gfx/gui/window/temat1.txt", nullptr);
-    TTheme::_theme = windowTheme;
-    if (mainGame) mainGame->setup();
-    // TODO(lead): treeScreen->setup() once the tree screen exists.
-    loadSizes();
-    loadTiles();
-    loadTilesBacks();
-    loadBackGrounds();
-    loadRamka();
-    // TODO(lead): pickMode->setup(), setupTutorial() once they exist.
-    loadMusic(1);
-    // TODO(lead): deleteProfile->setup() once it exists.
-    Teksty::setup();
-    progress();
+    runPart(1);
 }
-
-void TLoadingScreen::PART2() {
-    // TODO(lead): mainMenu->setup() once it exists.
-    if (loseScreen) loseScreen->setup();
-    if (winScreen) winScreen->setup();
-    if (inGameMenu) inGameMenu->setup();
-    // TODO(lead): myPopUp->setup() once it exists.
-    loadMusic(2);
-    // TODO(lead): enterText->setup() and loadSanta() (TSanta.img) once they exist.
-    progress();
-}
-
-void TLoadingScreen::PART3() {
-    if (levelManager) levelManager->setup();
-    if (profileManager) profileManager->setup();
-    loadMusic(3);
-    progress();
-}
-
-void TLoadingScreen::PART4() {
-    if (globalSnd) globalSnd->setup();
-    if (options) options->setup();
-    TParticle::setup();
-    loadBonusy();
-    loadSnowFlakes();
-    loadMusic(4);
-    progress();
-}
-
-void TLoadingScreen::PART5() {
-    TParticle::setup();  // once more: replaces the pictures of step 4
-    if (profileManager) profileManager->loadProfiles();
-    Poswiata::setup();
-    loadMusic(5);
-    if (credits) credits->setup();
-    setupSople();
-    progress();
-}
-
-void TLoadingScreen::PART6() {
-    loadMusic(6);
-    progress();
-}
-
+void TLoadingScreen::PART2() { runPart(2); }
+void TLoadingScreen::PART3() { runPart(3); }
+void TLoadingScreen::PART4() { runPart(4); }
+void TLoadingScreen::PART5() { runPart(5); }
+void TLoadingScreen::PART6() { runPart(6); }
 void TLoadingScreen::PART7() {
-    loadMusic(7);
-    progress();
+    runPart(7);
     fadeMeDown();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "framework/TEkran.h"
@@ -15,6 +16,9 @@ public:
     std::array<plat::PictureRef, 2> dot;  // [0] pending (sets the spacing only), [1] done
     int p = 0;                            // steps done
     int maxProgress = 7;
+    // What each of the seven steps loads. The start-up fills these in, since only it knows
+    // every screen and loader; an empty one only counts its dot.
+    std::array<std::function<void()>, 7> parts;
 
     // Loads the four pictures (a missing one is reported and left out).
     TLoadingScreen();
@@ -36,6 +40,9 @@ public:
     // Polls the system, counts one step (at most maxProgress) and redraws.
     virtual void progress();
     virtual void fadeMeDown();
+
+private:
+    void runPart(int n);  // step n's loaders, then its dot
 };
 
 extern std::unique_ptr<TLoadingScreen> loading;

@@ -92,16 +92,3 @@ void TOptions::switchScreen() {
     fullScreen = fullScreen ? 0 : 1;
     openScreen();
 }
-
-// The dialog itself (layout, bulbs, buttons) is not built yet: these keep the object usable as
-// the settings holder until it is.
-void TOptions::setup() {}
-void TOptions::draw() {}
-void TOptions::update() {}
-void TOptions::_drawBack() {}
-void TOptions::_drawBars() {}
-void TOptions::_updateGUIOperations() {}
-void TOptions::mainLoop(TEkran* parent) {
-    ekran = parent;
-    saveOptions();
-}

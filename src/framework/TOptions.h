@@ -1,5 +1,6 @@
 // The player's settings (screen mode, volumes, rated flag) with their file, the graphics
-// window they open, and the options dialog.
+// window they open, and the options dialog (its screen code, which needs the widget toolkit,
+// is in frontend/TOptionsScreen.cpp).
 #pragma once
 
 #include <array>

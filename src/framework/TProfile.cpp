@@ -180,19 +180,34 @@ void _loadProfileTree(TKVTFile& f, TProfile& p) {
     p.all.clear();
     const int n = std::min(kvtCount(f.getFloat(U"Profile::choinka::i"), PROFILE_MAX_ITEMS),
                            f.entriesIn(U"Profile::choinka"));
-    for (int w = 1; w <= n; ++w) {
+    const std::size_t bound = profileLinks.maxOrnaments > 0 ? static_cast<std::size_t>(profileLinks.maxOrnaments)
+                                                            : static_cast<std::size_t>(PROFILE_MAX_ITEMS);
+    int w = 1;
+    for (; w <= n && p.all.size() < bound; ++w) {
         const UString key = U"Profile::choinka::elm" + plat::intToText(w);
-        auto o = std::make_shared<TChoinkaItem>();
-        o->id = integerOf(f.getString(key, 0));
-        o->typ = kvtUpper(f.getString(key, 1));
-        if (!knownTreeType(o->typ)) continue;
-        if (profileLinks.ornamentExists && !profileLinks.ornamentExists(o->typ, o->id)) continue;
+        const int id = integerOf(f.getString(key, 0));
+        const UString typ = kvtUpper(f.getString(key, 1));
+        if (!knownTreeType(typ)) continue;
+        if (profileLinks.ornamentExists && !profileLinks.ornamentExists(typ, id)) continue;
         const std::vector<UString> pieces = rozbijTekst(kvtUpper(f.getString(key, 2)), U" ");
-        const std::size_t coords = o->typ == U"LANCUCH" ? 4 : 2;
-        for (std::size_t i = 0; i < coords; ++i)
-            o->pos.push_back(static_cast<float>(i < pieces.size() ? integerOf(pieces[i]) : 0));
-        p.all.push_back(std::move(o));
+        const std::size_t coords = typ == U"LANCUCH" ? 4 : 2;
+        std::vector<int> pos;
+        for (std::size_t i = 0; i < coords; ++i) pos.push_back(i < pieces.size() ? integerOf(pieces[i]) : 0);
+        TChoinkaItemRef o;
+        if (profileLinks.makeOrnament) {
+            o = profileLinks.makeOrnament(typ, id, pos);
+        } else {
+            o = std::make_shared<TChoinkaItem>();
+            o->id = id;
+            o->typ = typ;
+            for (int v : pos) o->pos.push_back(static_cast<float>(v));
+        }
+        if (o) p.all.push_back(std::move(o));
     }
+    // A tree that large is damaged or edited: the rest is not read (each lookup walks the group).
+    if (w <= n)
+        plat::print(U"Tree of profile " + p.name + U": " + plat::intToText(n - w + 1) + U" entries after the first " +
+                    plat::intToText(static_cast<long long>(bound)) + U" ornaments were not read");
 }
 
 TProfileRef loadProfile(const TProfileData& entry) {
@@ -204,6 +219,9 @@ TProfileRef loadProfile(const TProfileData& entry) {
     _loadProfileStats(f, *p);
     _loadProfileLevels(f, *p);
     _loadProfileTree(f, *p);
+    // A missing or damaged profile.dat must not cost the player the list entry: with no name
+    // of its own the profile would be saved as nobody's, and no longer be found at the next start.
+    if (p->name.empty()) p->name = entry.name;
     return p;
 }
 

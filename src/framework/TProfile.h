@@ -35,7 +35,8 @@ using TProfileDataRef = std::shared_ptr<TProfileData>;
 
 // One ornament on the tree as the profile file keeps it: the ornament data's id, its type word
 // ("BOMBKA", "LAMPKA", "DEKOR", "OZDOBA", "LANCUCH") and its position (x, y; a chain x1, y1,
-// x2, y2). The tree screen builds its ornament objects from these.
+// x2, y2). The tree screen's ornament objects derive from it, keep their own position fields
+// and leave pos empty; a profile read without the tree's links keeps these plain items.
 class TChoinkaItem {
 public:
     int id = 0;
@@ -56,8 +57,16 @@ struct TProfileLinks {
     std::function<std::vector<std::pair<int, int>>()> hintFlags;
     // Sets the done flag of the first hint with this id (none: nothing).
     std::function<void(int id, int done)> setHintFlag;
+    // Clears the done flag of every hint in the list (a new quest shows them all again).
+    std::function<void()> clearHintFlags;
     // True when the catalogue list of this type word holds an item with this id.
     std::function<bool(const UString& typ, int id)> ornamentExists;
+    // The tree's own object for a saved entry (type word upper-cased, the position's whole
+    // numbers), or none to skip the entry. Without it the entry is kept as plain data.
+    std::function<TChoinkaItemRef(const UString& typ, int id, const std::vector<int>& pos)> makeOrnament;
+    // Most ornaments kept from a file (0: no bound but the reader's own); the rest is reported
+    // on standard output.
+    int maxOrnaments = 0;
 };
 extern TProfileLinks profileLinks;
 

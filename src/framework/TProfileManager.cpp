@@ -113,13 +113,26 @@ void TProfileManager::save() {
 
 void TProfileManager::createNewProfile() {
     if (!askFirstName) return;
-    if (createFirstProfile(askFirstName(Teksty::txtEnterNewProfileName))) plat::flushKeys();
+    for (;;) {
+        const UString name = askFirstName(Teksty::txtEnterNewProfileName);
+        if (name == U"//") return;
+        // A listed player's id would share that player's folder and overwrite its progress.
+        if (idTaken(profiles, name)) {
+            if (!tellNameTaken) return;
+            tellNameTaken();
+            continue;
+        }
+        if (!createFirstProfile(name)) return;
+        plat::flushKeys();
+        if (refreshProfileButton) refreshProfileButton();
+        return;
+    }
 }
 
 bool TProfileManager::createFirstProfile(const UString& name) {
-    if (name == U"//") return false;
+    if (name == U"//" || name.empty() || idTaken(profiles, name)) return false;
     TProfileDataRef d = createProfileData(name, getProfileIdByName(name));
-    if (!d || name.empty()) return false;
+    if (!d) return false;
     auto p = std::make_shared<TProfile>();
     p->name = name;
     p->url = d->url;
@@ -130,5 +143,107 @@ bool TProfileManager::createFirstProfile(const UString& name) {
     return true;
 }
 
-// The manager screen (to be filled in: the list of players and its buttons).
-UString TProfileManager::mainLoop() { return U""; }
+bool TProfileManager::idTaken(const std::vector<TProfileDataRef>& list, const UString& name,
+                              const TProfileData* except) {
+    const UString id = kvtUpper(getProfileIdByName(name));
+    for (const auto& p : list)
+        if (p && p.get() != except && kvtUpper(p->getMyID()) == id) return true;
+    return false;
+}
+
+UString TProfileManager::folderIdOf(const TProfileData& entry) {
+    namespace fs = std::filesystem;
+    return plat::fromUtf8(fs::path(plat::toUtf8(entry.url)).parent_path().filename().string());
+}
+
+std::vector<std::pair<UString, UString>> TProfileManager::moveRenamedFolders(
+    std::vector<TProfileDataRef>& list, const std::vector<TProfileDataRef>& before) {
+    namespace fs = std::filesystem;
+    struct Move {
+        TProfileDataRef entry;
+        fs::path from, via, to;
+    };
+    std::vector<Move> moves;
+    for (const auto& e : list) {
+        if (!e) continue;
+        const UString oldId = folderIdOf(*e);
+        const UString newId = e->getMyID();
+        if (kvtUpper(oldId) == kvtUpper(newId)) continue;
+        const UString from = profileFolderOf(oldId);
+        const UString to = profileFolderOf(newId);
+        if (from.empty() || to.empty()) continue;
+        moves.push_back({e, fs::path(plat::toUtf8(from)), fs::path(plat::toUtf8(from) + ".moving"),
+                         fs::path(plat::toUtf8(to))});
+    }
+    std::vector<std::pair<UString, UString>> done;
+    if (!userDataWritable() || moves.empty()) return done;
+    // Two steps, so that one player may take the name another gives up in the same visit.
+    std::error_code ec;
+    for (auto& m : moves) {
+        if (fs::exists(m.via, ec)) {
+            // Left by a move that never finished: it is this player's progress when the
+            // folder itself has none, and is then taken back; otherwise both stay untouched.
+            if (fs::exists(m.from, ec) && !fs::is_empty(m.from, ec)) {
+                m.via.clear();
+                continue;
+            }
+            fs::remove_all(m.from, ec);
+            fs::rename(m.via, m.from, ec);
+            ec.clear();
+        }
+        if (!fs::exists(m.from, ec)) fs::create_directories(m.from, ec);
+        fs::rename(m.from, m.via, ec);
+        if (ec) m.via.clear();
+        ec.clear();
+    }
+    // Folders still held by a listed player (not moving, or its move failed) are never replaced.
+    auto held = [&](const fs::path& dir) {
+        for (const auto& e : list) {
+            if (!e) continue;
+            const fs::path own = fs::path(plat::toUtf8(e->url)).parent_path();
+            if (own != dir) continue;
+            bool movedAway = false;
+            for (const auto& m : moves)
+                if (m.entry == e && !m.via.empty()) movedAway = true;
+            if (!movedAway) return true;
+        }
+        return false;
+    };
+    for (auto& m : moves) {
+        bool ok = false;
+        if (!m.via.empty()) {
+            if (!held(m.to)) {
+                // What lies at the new folder belongs to no listed player (a deleted one): the
+                // new owner of the name replaces it, as a new player of that name would.
+                fs::remove_all(m.to, ec);
+                ec.clear();
+                fs::rename(m.via, m.to, ec);
+                ok = !ec;
+                ec.clear();
+            }
+            if (!ok) {
+                fs::rename(m.via, m.from, ec);
+                m.via.clear();
+            }
+            ec.clear();
+        }
+        if (ok) {
+            m.entry->url = plat::fromUtf8(m.to.string()) + U"/profile.dat";
+            // The profile file names its player too: loaded later, it must give the new name.
+            if (plat::fileType(m.entry->url) == plat::FILETYPE_FILE) {
+                TKVTFile f = loadKVTFile(m.entry->url);
+                f.setString(U"profile::name", m.entry->name);
+                f.save(m.entry->url);
+            }
+            done.emplace_back(plat::fromUtf8(m.from.string()), plat::fromUtf8(m.to.string()));
+            continue;
+        }
+        // The progress stays reachable under the old name.
+        const UString oldId = kvtUpper(folderIdOf(*m.entry));
+        for (const auto& b : before)
+            if (b && kvtUpper(b->getMyID()) == oldId) m.entry->name = b->name;
+        plat::print(U"Couldn't move the profile folder " + plat::fromUtf8(m.from.string()) +
+                    U" - the player keeps the name " + m.entry->name);
+    }
+    return done;
+}

@@ -1,5 +1,6 @@
 // The profile store: the list of players, the active profile, "profiles.dat" and one folder
-// per profile under the Profiles folder. (The manager screen on top of it is built later.)
+// per profile under the Profiles folder; and the manager screen over the main menu (its screen
+// code lives with the dialogs it opens, in frontend/TProfileManagerScreen.cpp).
 #pragma once
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include "framework/TProfile.h"
 #include "platform/UString.h"
 
+class TBMFont;
 class TKVTFile;
 
 class TProfileManager : public TEkran {
@@ -29,6 +31,12 @@ public:
     // the name, or the cancel marker "//". Set by the dialog's owner; without it
     // createNewProfile creates nothing.
     std::function<UString(const UString& prompt)> askFirstName;
+    // Tells the player that a typed name belongs to a listed player (the pop-up). Set with
+    // askFirstName.
+    std::function<void()> tellNameTaken;
+    // Lets the main menu show the active player on its profile button; called whenever the
+    // first profile is made and when the manager screen closes with OK or CANCEL.
+    std::function<void()> refreshProfileButton;
 
     TProfileManager();
     ~TProfileManager() override;
@@ -42,12 +50,62 @@ public:
     virtual void save();
     // Asks for the first player's name and makes that profile active with a new quest.
     virtual void createNewProfile();
-    // The part of createNewProfile after the dialog: a name of "//" creates nothing.
+    // The part of createNewProfile after the dialog: a name of "//", an empty name and a name
+    // whose id a listed player already has create nothing.
     virtual bool createFirstProfile(const UString& name);
 
+    // True when an entry of the list has the id of this name (names differing only in letter
+    // case share an id, and with it a folder).
+    static bool idTaken(const std::vector<TProfileDataRef>& list, const UString& name,
+                        const TProfileData* except = nullptr);
+    // Gives every entry whose name no longer matches its folder (a renamed player) the folder
+    // of its new name, moving the folder with its progress. An entry whose folder cannot be
+    // moved keeps its old name (from `before`, the list as it was) and its folder. Returns the
+    // pairs (old folder, new folder) moved.
+    static std::vector<std::pair<UString, UString>> moveRenamedFolders(
+        std::vector<TProfileDataRef>& list, const std::vector<TProfileDataRef>& before);
+    // The id whose folder holds the entry's profile.dat.
+    static UString folderIdOf(const TProfileData& entry);
+
     // --- the manager screen over the main menu ---
+    std::vector<TProfileDataRef> _profilesList;  // the working copy of the list
+    TProfileDataRef _profile;                    // the working entry of the active profile
+    TProfileDataRef clicked;                     // the selected entry
+    TProfileDataRef over;                        // the entry under the mouse in this frame
+    int startN = 0;                              // index of the first visible row
+    int toExit = 0;
+    std::shared_ptr<TBMFont> ProfileFont;  // the 22 px name font
+
+    void setup() override;
+    void draw() override;
+    void update() override;
+
+    virtual void _drawBack();
+    virtual void _drawProfile_OVER(const TProfileData& p, int row);
+    virtual void _drawProfile_OVER_AND_CLICKED(const TProfileData& p, int row);
+    virtual void _drawProfile_CLICKED(const TProfileData& p, int row);
+    virtual void _drawProfile(const TProfileData& p, int row);
+    virtual void _drawProfile_PICKED(const TProfileData& p, int row);
+    virtual void _drawProfile_PICKED_AND_CLICKED(const TProfileData& p, int row);
+    virtual void _drawProfiles();
+    virtual void _updateBack();
+    virtual void _updateProfiles();
+    virtual void _prepareProfiles();
+    virtual void _prepareSelf();
+    virtual void prepare();
     // Runs the dialog until it has faded out; returns "".
     virtual UString mainLoop();
+    virtual void _controlGUI();
+    virtual void _controlKEYBOARD();
+    virtual void UP();
+    virtual void DOWN();
+    virtual void goNEW();
+    virtual void goRENAME();
+    virtual void goDELETE();
+    virtual void goOK();
+    virtual void goCANCEL();
+    virtual void getAktProfile();
+    virtual void findAktProfile();
 
     // The entries of a loaded profiles.dat as (name, id) pairs, the id always computed from the
     // name; entries without a usable name are skipped with a line on standard output.

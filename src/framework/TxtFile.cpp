@@ -9,6 +9,7 @@
 UString Teksty::txtEnterNewProfileName;
 UString Teksty::txtRenameProfile;
 UString Teksty::txtUsuniecieProfilu;
+UString Teksty::txtNameTaken;
 
 TTxtFile txtFromText(const UString& text) {
     std::vector<UString> all;
@@ -51,6 +52,7 @@ void Teksty::setup() {
     txtEnterNewProfileName = readTxtData(f, 1);
     txtRenameProfile = readTxtData(f, 2);
     txtUsuniecieProfilu = readTxtData(f, 3);
+    txtNameTaken = readTxtData(f, 4);
 }
 
 plat::PictureRef loadImage2(const UString& path, int flags) {

@@ -28,6 +28,7 @@ struct Teksty {
     static UString txtEnterNewProfileName;
     static UString txtRenameProfile;
     static UString txtUsuniecieProfilu;
+    static UString txtNameTaken;  // a typed name a listed player has
     static void setup();
 };
 

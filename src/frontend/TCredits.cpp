@@ -10,6 +10,7 @@
 #include "framework/TMouse.h"
 #include "framework/TSnow.h"
 #include "framework/TxtFile.h"
+#include "frontend/TMainMenu.h"
 #include "gui/TText.h"
 #include "platform/Draw.h"
 #include "platform/Input.h"
@@ -100,12 +101,14 @@ int TCredits::mainLoop() {
 void TCredits::update() {
     _updateSystem();
     _updateAlpha();
-    if (_updateBelow) _updateBelow();
+    // The menu underneath keeps its intro value and its stars going.
+    if (mainMenu) mainMenu->_updateAnims();
     _updateSnow();
     creditsList.forEach([](const std::shared_ptr<TCreditsTxt>& t) { t->update(); });
 }
 
 void TCredits::draw() {
+    // The screen underneath: the main menu sets itself when it opens the credits.
     if (ekran) ekran->draw();
     plat::setColor(255, 255, 255);
     plat::setAlpha(alpha);

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
 
 #include "framework/TEkran.h"
@@ -37,8 +36,6 @@ class TCredits : public TEkran {
 public:
     plat::PictureRef img;  // "gfx/gui/credits/back.jpg", top-left
     plat::ObjList<TCreditsTxt> creditsList;
-    // Keeps the screen underneath (`ekran`, the main menu) animated: its intro value and stars.
-    std::function<void()> _updateBelow;
 
     TCredits();
     ~TCredits() override;

@@ -4,9 +4,15 @@
 #include <memory>
 
 #include "framework/TEkran.h"
+#include "platform/Font.h"
+
+class TGui;
 
 class TPickMode : public TEkran {
 public:
+    std::shared_ptr<TGui> gui;     // its layout
+    plat::FontRef font14, font22;  // loaded with the layout, not drawn with
+
     TPickMode();
     ~TPickMode() override;
 
@@ -15,7 +21,7 @@ public:
     void update() override;
 
     virtual void prepare();
-    // Runs the dialog over the screen below it (`ekran`); 1 yes, 0 no.
+    // Runs the dialog over the main menu; 1 yes, 0 no. It shows and closes at once.
     virtual int mainLoop();
 };
 

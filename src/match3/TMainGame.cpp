@@ -416,13 +416,7 @@ void TMainGame::draw() {
     _drawMouse();
 }
 
-void TMainGame::_drawBack() {
-    plat::setColor(255, 255, 255);
-    plat::setAlpha(1.f);
-    plat::setBlend(plat::Blend::Alpha);
-    plat::setRotation(0.f);
-    plat::setScale(1.f, 1.f);
-}
+void TMainGame::_drawBack() { plat::whiteState(); }
 
 void TMainGame::_drawGame() {
     if (match3) match3->draw();

@@ -72,7 +72,7 @@ public:
     virtual void _STATE_Main_menu_restart();
     virtual void _STATE_Restart();
     virtual void _updateState();
-    virtual void _updateFromOtherScreen();
+    void _updateFromOtherScreen() override;
     virtual void _updateGame();
     virtual void _updateSpec();
     virtual void _updateCzas();

@@ -328,6 +328,14 @@ void getScale(float& sx, float& sy) {
     sy = params().sy;
 }
 void setRotation(float deg) { params().rotation = deg; }
+
+void whiteState() {
+    setColor(255, 255, 255);
+    setAlpha(1.f);
+    setBlend(Blend::Alpha);
+    setRotation(0.f);
+    setScale(1.f, 1.f);
+}
 float getRotation() { return params().rotation; }
 void setBlend(int code) { params().blend = code; }
 int getBlend() { return params().blend; }

@@ -45,6 +45,8 @@ float getAlpha();
 void setScale(float sx, float sy);
 void getScale(float& sx, float& sy);
 void setRotation(float deg);  // turns +x toward +y on screen (clockwise)
+// White, opaque, alpha blending, no rotation, scale 1: the state screens start their drawing from.
+void whiteState();
 float getRotation();
 namespace Blend {
 constexpr int Solid = 1;

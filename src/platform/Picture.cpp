@@ -61,13 +61,23 @@ PictureRef makePicture(const UString& path, int flags, bool hasAlpha) {
     return p;
 }
 
+std::function<void(const UString&)>& readObserver() {
+    static std::function<void(const UString&)> fn;
+    return fn;
+}
+
 bool decodePath(const UString& path, video::Decoded& d) {
+    if (readObserver()) readObserver()(path);
     std::string bytes;
     if (!readFile(path, bytes)) return false;
     return video::decodeImage(bytes, toUtf8(path), d);
 }
 
 }  // namespace
+
+void setPictureReadObserver(std::function<void(const UString& path)> observer) {
+    readObserver() = std::move(observer);
+}
 
 PictureRef loadPicture(const UString& path, int flags) {
     video::Decoded d;

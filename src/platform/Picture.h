@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,9 @@ PictureRef loadPicture(const UString& path, int flags = ImgFlag::Default);
 // beyond a picture that is too small are empty.
 PictureRef loadStrip(const UString& path, int cellW, int cellH, int first, int count,
                      int flags = ImgFlag::Default);
+// Called with the path of every picture file read for loadPicture or loadStrip, decoded or not
+// (measurements list what the start-up loads); none by default.
+void setPictureReadObserver(std::function<void(const UString& path)> observer);
 // A picture made from pixels (tests, grabs, generated pictures).
 PictureRef pictureFromPixmap(const Pixmap& pm, int flags = ImgFlag::Default);
 

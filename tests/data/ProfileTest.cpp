@@ -184,7 +184,9 @@ TEST_F(ProfileTest, MissingProfileFileReadsEmpty) {
     auto d = createProfileData(U"Dee", getProfileIdByName(U"Dee"));
     ASSERT_NE(d, nullptr);
     TProfileRef p = loadProfile(*d);
-    EXPECT_EQ(p->name, U"");
+    // Only the name comes from the list: saved nameless, the player would not be found again.
+    EXPECT_EQ(p->name, U"Dee");
+    EXPECT_EQ(p->getMyID(), U"68-69-69-");
     EXPECT_EQ(p->stars, 0);
     EXPECT_TRUE(p->all.empty());
     EXPECT_FALSE(p->canResumeQuest());

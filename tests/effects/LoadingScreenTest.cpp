@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "EffectsFixture.h"
+#include "app/LoadingSteps.h"
 #include "framework/Poswiata.h"
 #include "framework/TGlobalSnd.h"
 #include "framework/TLoadingScreen.h"
@@ -113,6 +114,7 @@ TEST_F(Loading, TheSevenStepsLoadTracksEffectsPicturesAndPrompts) {
     fx::writePng(res + "gfx/effects/volum04.png");
     globalSnd = std::make_unique<TGlobalSnd>();
     TLoadingScreen ls;
+    ls.parts = loadingParts();
     ls.PART1();
     EXPECT_EQ(ls.p, 1);
     EXPECT_EQ(globalSnd->musics->count(), 1);

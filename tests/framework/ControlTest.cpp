@@ -1,10 +1,16 @@
 // The place dispatcher's quest steps on a small quest written by the test.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "app/Control.h"
+#include "app/Startup.h"
 #include "data/DataFixture.h"
+#include "frontend/TMainMenu.h"
 #include "match3/TLevel.h"
 #include "match3/TMainGame.h"
+#include "tree/TTreeScreen.h"
 
 namespace {
 
@@ -31,7 +37,70 @@ protected:
     TProfile& prof() { return *profileManager->profile; }
 };
 
+// Screens that answer with scripted places and log which of them ran.
+std::vector<std::string> screensRun;
+struct ScriptedMenu : TMainMenu {
+    std::vector<UString> answers;
+    UString mainLoop() override {
+        screensRun.push_back("menu");
+        UString a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    }
+};
+struct ScriptedTree : TTreeScreen {
+    UString answer = U"Main-Menu";
+    UString mainLoop() override {
+        screensRun.push_back("tree");
+        return answer;
+    }
+};
+
 }  // namespace
+
+TEST_F(ControlSteps, TheLoopRunsEachPlaceItsScreenReturnsUntilEnd) {
+    auto menu = std::make_unique<ScriptedMenu>();
+    menu->answers = {U"new-quest", U"Nowhere", U"END"};  // a place no step knows goes back to the menu
+    mainMenu = std::move(menu);
+    treeScreen = std::make_unique<ScriptedTree>();
+    screensRun.clear();
+    plat::headless::clearRecords();
+    Control::start();
+    Control::mainLoop();
+    EXPECT_EQ(screensRun, (std::vector<std::string>{"menu", "tree", "menu", "menu"}));
+    EXPECT_EQ(prof().nrLeveluQuest, 1);  // NEW-QUEST ran between the menu and the tree
+    EXPECT_EQ(plat::headless::printedLines().back(), U"Unknown place: Nowhere");
+    mainMenu.reset();
+    treeScreen.reset();
+}
+
+TEST_F(ControlSteps, NewQuestShowsEveryHintAgainAlsoHintsSharingAnId) {
+    std::vector<std::pair<int, int>> hints{{1, 1}, {2, 1}, {2, 1}, {3, 0}};
+    profileLinks.hintFlags = [&] { return hints; };
+    profileLinks.setHintFlag = [&](int id, int done) {
+        for (auto& h : hints)
+            if (h.first == id) {
+                h.second = done;
+                return;
+            }
+    };
+    profileLinks.clearHintFlags = [&] {
+        for (auto& h : hints) h.second = 0;
+    };
+    run(U"NEW-QUEST");
+    for (const auto& h : hints) EXPECT_EQ(h.second, 0) << "hint " << h.first;
+}
+
+TEST_F(ControlSteps, SaveLevelWritesALevelFileThatReadsBack) {
+    run(U"NEW-QUEST");
+    const UString path = TProfileManager::path + U"saved.lvl";
+    ASSERT_TRUE(saveLevel(*prof().questLevel, path));
+    auto back = levelManager->loadLevel(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->rows, prof().questLevel->rows);
+    EXPECT_EQ(back->cols, prof().questLevel->cols);
+    EXPECT_FALSE(saveLevel(*prof().questLevel, TProfileManager::path + U"no/such/folder/x.lvl"));
+}
 
 TEST_F(ControlSteps, NewQuestStartsAtTheFirstLevelAndGoesToTheTree) {
     EXPECT_EQ(run(U"new-quest"), U"TREE-SCREEN");  // any letter case
@@ -93,4 +162,13 @@ TEST_F(ControlSteps, WithoutAQuestFileTheGameStaysInTheMenu) {
     plat::headless::clearRecords();
     EXPECT_EQ(run(U"NEW-QUEST"), U"MAIN-MENU");
     EXPECT_EQ(mainGame->level, nullptr);
+}
+
+TEST_F(ControlSteps, SystemSetupPreparesTheUserFoldersAndTheProfilePaths) {
+    TProfileManager::path.clear();
+    TProfileManager::mainFile.clear();
+    systemSetup();
+    EXPECT_EQ(TProfileManager::path, myDocsFolder + U"/Profiles/");
+    EXPECT_EQ(TProfileManager::mainFile, myDocsFolder + U"/Profiles/profiles.dat");
+    EXPECT_EQ(plat::fileType(myDocsFolder + U"/Data"), plat::FILETYPE_DIR);
 }

@@ -10,6 +10,7 @@
 
 #include "frontend/FrontendEnv.h"
 #include "frontend/TCredits.h"
+#include "frontend/TMainMenu.h"
 #include "gui/TText.h"
 #include "platform/Font.h"
 #include "platform/Input.h"
@@ -134,7 +135,6 @@ TEST_F(Credits, ALineSlidesInOverAHundredFramesAndRestsOnItsSideOfItsPoint) {
 class CreditsLoop : public fetest::Frontend {
 protected:
     fetest::Beneath menu;
-    int belowUpdates = 0;
     std::int64_t frames = 0;
     std::function<void(std::int64_t)> onFrame;
     std::vector<std::vector<DrawCmd>> kept;  // frames asked for by keepFrames
@@ -148,7 +148,8 @@ protected:
         own->setup();
         cr = own.get();
         cr->ekran = &menu;
-        cr->_updateBelow = [this] { ++belowUpdates; };
+        ASSERT_TRUE(mainMenu);
+        mainMenu->per = 0.f;
         plat::headless::setFlipHook([this](std::int64_t) {
             ++frames;
             for (auto k : keepFrames)
@@ -186,7 +187,8 @@ TEST_F(CreditsLoop, FadesInOverTheMenuOnlyALeftClickClosesAndNothingReachesTheMe
     // The click is read in frame 41; alpha falls from 1 to 0 in frames 42 to 61.
     EXPECT_EQ(run(), 61);
     EXPECT_EQ(menu.draws, 61);
-    EXPECT_EQ(belowUpdates, 61);
+    // The main menu's own animation went on a step a frame.
+    EXPECT_NEAR(mainMenu->per, 0.61f, 1e-5);
     EXPECT_EQ(cr->alpha, 0.f);
     EXPECT_EQ(plat::keyHit(plat::VK::Escape), 0);
     EXPECT_EQ(plat::mouseHit(1), 0);

@@ -15,6 +15,7 @@
 #include "framework/TMouse.h"
 #include "framework/TDeltaTime.h"
 #include "framework/TFlyText.h"
+#include "framework/TOptions.h"
 #include "framework/TParticle.h"
 #include "game/GameEnv.h"
 #include "gui/TGui.h"
@@ -298,7 +299,7 @@ TEST_P(MenuFlow, EscapeOpensTheMenuTheClockStandsStillAndTheChoiceDecides) {
     if (clicks.empty()) {
         script.then("escape again", [] { tap(plat::VK::Escape); });
     } else {
-        for (std::size_t i = 0; i < clicks.size(); ++i)
+        for (std::size_t i = 0; i < clicks.size(); ++i) {
             script.then("click " + std::to_string(i), [&clicks, i] {
                 if (i > 0 && std::u32string_view(clicks[i - 1]) == U"OPTIONS") {
                     // Back from the options dialog: the menu is still open, its result unchanged.
@@ -307,6 +308,12 @@ TEST_P(MenuFlow, EscapeOpensTheMenuTheClockStandsStillAndTheChoiceDecides) {
                 }
                 clickItem(*inGameMenu, clicks[i]);
             });
+            if (std::u32string_view(clicks[i]) == U"OPTIONS")
+                // The options dialog opens over the menu; Escape closes it.
+                script.at("options open", [] { return options->ekran == inGameMenu.get() && options->alpha == 1.f; },
+                          [] { tap(plat::VK::Escape); })
+                    .at("options closed", [] { return options->alpha == 0.f && options->dAlpha == 0.f; }, [] {});
+        }
     }
     const bool resumes = std::string(GetParam().result).empty();
     if (resumes) {

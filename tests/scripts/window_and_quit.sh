@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The game in a real window under Xvfb: title, window size by the settings and the desktop,
-# left Alt+F4 through the save sequence, the user data folder printed exactly once.
+# left Alt+F4 from the main menu through the save sequence, the user data folder printed exactly once.
 # Usage: window_and_quit.sh GAME_EXECUTABLE
 set -uo pipefail
 game="$1"
@@ -27,10 +27,11 @@ run_case() {
       [ -n "$wid" ] && break
     done
     [ -n "$wid" ] || { echo "no window titled The Quillmere"; kill $pid; exit 1; }
-    # The quit keys work once loading has finished and the place loop runs; the data folder is
-    # printed at that moment.
-    for i in $(seq 1 300); do [ -s "$HOME/out.txt" ] && break; sleep 0.1; done
-    [ -s "$HOME/out.txt" ] || { echo "loading did not finish"; kill $pid; exit 1; }
+    # The quit keys work once loading has finished and the main menu runs; the data folder is
+    # printed at that moment (the layout folders are printed while loading).
+    docs="$HOME/Library/Preferences/.Tolvaro/Quillmere"
+    for i in $(seq 1 300); do grep -q -x -F "$docs" "$HOME/out.txt" && break; sleep 0.1; done
+    grep -q -x -F "$docs" "$HOME/out.txt" || { echo "loading did not finish"; kill $pid; exit 1; }
     sleep 0.3
     geo=$(xdotool getwindowgeometry "$wid" | sed -n "s/.*Geometry: //p")
     [ "$geo" = "$want" ] || { echo "window is $geo, expected $want"; kill $pid; exit 1; }

@@ -1,6 +1,6 @@
 // The credits, the resume dialogs and the logo intro in a real window (run under Xvfb), driven
-// with xdotool from outside: the credits over a menu screen with an eight-second idle timer and
-// a CREDITS button, the two dialogs answering a click and Escape, the logo run to its end and
+// with xdotool from outside: the main menu left idle runs the credits over itself, and so does its
+// CREDITS button; the two dialogs answer a click and Escape; the logo runs to its end and is
 // skipped. Screenshots go to <build>/tests/windowed_frontend_shots/.
 #include <gtest/gtest.h>
 
@@ -13,9 +13,11 @@
 
 #include "framework/Folders.h"
 #include "framework/Letterbox.h"
+#include "framework/TMouse.h"
 #include "framework/TxtFile.h"
 #include "frontend/TCredits.h"
 #include "frontend/TLogoGO.h"
+#include "frontend/TMainMenu.h"
 #include "frontend/TQuestContinue.h"
 #include "game/GameEnv.h"
 #include "gui/TGui.h"
@@ -70,48 +72,6 @@ void plainState() {
     plat::setRotation(0.f);
 }
 
-// A menu screen standing in for the main menu: the night scene, the title and the menu's own
-// layout, the credits after eight seconds without a button click, and its CREDITS button.
-class MenuStandIn : public TEkran {
-public:
-    plat::PictureRef back = loadImage2(bDir + U"gfx/gui/treeScreen/back.jpeg");
-    plat::PictureRef title = loadImage2(bDir + U"gfx/gui/mainMenu/title.png");
-    int creditsTime = 0;
-    int anims = 0;
-    bool quit = false;
-    MenuStandIn() {
-        Gui = loadGui(bDir + U"gfx/gui/mainMenu/mainMenu.gui");
-        plat::midHandle(title);
-    }
-    void resetCreditsTime() { creditsTime = plat::millisecs() + 8000; }
-    void draw() override {
-        plainState();
-        plat::drawImage(back, 0, 0);
-        plat::drawImage(title, 400, 60);
-        _drawGui();
-        _drawMouse();
-    }
-    void loop() {
-        resetCreditsTime();
-        while (!quit) {
-            AspectCls();
-            _updateSystem();
-            _updateGui();
-            if (plat::millisecs() > creditsTime) {
-                credits->mainLoop();
-                resetCreditsTime();
-            }
-            draw();
-            shots.grab();
-            plat::flip(true);
-            if (Gui && Gui->clickedItem(U"CREDITS")) {
-                credits->mainLoop();
-                resetCreditsTime();
-            }
-        }
-    }
-};
-
 class ShotCredits : public TCredits {
 public:
     int openedAt = 0, openings = 0, closedAt = 0;
@@ -136,34 +96,58 @@ public:
 
 }  // namespace
 
-TEST(FrontendWindow, CreditsOpenAfterEightIdleSecondsOverTheMenuAndOnItsButtonAndOnlyAClickClosesThem) {
+namespace {
+
+// The menu's frame is grabbed at its cursor, which it draws last.
+class ShotMouse : public TMouse {
+public:
+    bool armed = false;
+    void draw() override {
+        TMouse::draw();
+        if (armed) {
+            shots.grab();
+            armed = false;
+        }
+    }
+};
+
+}  // namespace
+
+TEST(FrontendWindow, MainMenuRunsTheCreditsAfterEightIdleSecondsAndOnItsButtonAndOnlyAClickClosesThem) {
     ASSERT_NO_FATAL_FAILURE(startInAWindow());
+    gametest::profile();  // a player, so the menu does not ask for one
     auto sc = std::make_unique<ShotCredits>();
     ShotCredits& c = *sc;
     credits = std::move(sc);
     credits->setup();
-    MenuStandIn menu;
-    credits->ekran = &menu;
-    credits->_updateBelow = [&] { ++menu.anims; };
-    const auto* creditsButton = menu.Gui ? menu.Gui->getItem(U"CREDITS").get() : nullptr;
-    ASSERT_TRUE(creditsButton);
+    auto sm = std::make_unique<ShotMouse>();
+    ShotMouse& m = *sm;
+    mouse = std::move(sm);
+    auto creditsButton = mainMenu->Gui ? mainMenu->Gui->getItem(U"CREDITS") : nullptr;
+    auto exitButton = mainMenu->Gui ? mainMenu->Gui->getItem(U"EXIT") : nullptr;
+    ASSERT_TRUE(creditsButton && exitButton);
 
-    int lastMove = 0, closedAt = 0, firstOpen = 0, secondOpen = 0, buttonAt = 0;
-    int moves = 0;
+    int lastMove = 0, closedAt = 0, firstOpen = 0, secondOpen = 0, buttonAt = 0, moves = 0;
+    int starsAt = 0;
     auto open = [&] { return c.inside; };
     // The menu's timer as seen in every frame outside the credits: one value per restart.
     std::vector<int> deadlines;
     Script s;
     s.frameLimit = 60 * 60;
     s.everyFrame = [&] {
-        if (!c.inside && (deadlines.empty() || deadlines.back() != menu.creditsTime))
-            deadlines.push_back(menu.creditsTime);
+        if (!c.inside && (deadlines.empty() || deadlines.back() != mainMenu->creditsTime))
+            deadlines.push_back(mainMenu->creditsTime);
     };
-    s.then("start", [&] { lastMove = plat::millisecs(); })
-        .at("mouse moved about for eight seconds", [&] {
+    s.at("items slid in", [] { return mainMenu->lPer == 1.f; },
+         [&] {
+             shots.wanted = "00_main_menu";
+             m.armed = true;
+             lastMove = plat::millisecs();
+         })
+        .at("mouse moved about until the credits opened", [&] {
             if (c.openings > 0) return true;
-            if (plat::millisecs() - lastMove > 700) {
-                moveTo(100.f + 60.f * static_cast<float>(moves % 10), 480.f - 20.f * static_cast<float>(moves % 5));
+            if (plat::millisecs() - lastMove > 500) {
+                moveTo(420.f + 30.f * static_cast<float>(moves % 10), 300.f + 20.f * static_cast<float>(moves % 5));
                 ++moves;
                 lastMove = plat::millisecs();
             }
@@ -175,32 +159,38 @@ TEST(FrontendWindow, CreditsOpenAfterEightIdleSecondsOverTheMenuAndOnItsButtonAn
             xdo("key Escape");
             xdo("key space");
             moveTo(300, 300);
+            starsAt = mainMenu->partTime;
         })
         .after(40, "still open; click", [&] {
             EXPECT_EQ(credits->alpha, 1.f);
             EXPECT_EQ(credits->dAlpha, 1.f);
+            EXPECT_GT(mainMenu->partTime, starsAt) << "the menu's stars go on underneath";
             clickAt(400, 300);
         })
         .at("closed", [&] { return !open(); }, [&] { closedAt = c.closedAt; })
         .at("the idle timer opens them again", [&] { return c.openings == 2; }, [&] { secondOpen = c.openedAt; })
-        .after(30, "close again", [] { clickAt(200, 200); })
+        .after(30, "close again", [] { clickAt(600, 200); })
         .at("closed again", [&] { return !open(); }, [] {})
-        .after(20, "menu shot", [] { shots.wanted = "02_menu_after_the_credits"; })
+        .after(20, "menu shot", [&] {
+            shots.wanted = "02_menu_after_the_credits";
+            m.armed = true;
+        })
         .after(5, "CREDITS button", [&] {
             buttonAt = plat::millisecs();
             clickAt(creditsButton->dim.x, creditsButton->dim.y);
         })
-        .at("opened by the button", [&] { return c.openings == 3; }, [&] {
-            EXPECT_LT(c.openedAt - buttonAt, 500) << "at once";
-        })
+        .at("opened by the button", [&] { return c.openings == 3; },
+            [&] { EXPECT_LT(c.openedAt - buttonAt, 500) << "at once"; })
         .after(25, "sliding in", [] { shots.wanted = "03_credits_sliding_in"; })
         .after(5, "close", [] { clickAt(600, 500); })
-        .at("closed the third time", [&] { return !open(); }, [&] { menu.quit = true; });
+        .at("closed the third time", [&] { return !open(); }, [] {})
+        .after(10, "EXIT", [&] { clickAt(exitButton->dim.x, exitButton->dim.y); });
     s.install();
-    menu.loop();
+    const UString r = mainMenu->mainLoop();
     Script::uninstall();
     EXPECT_TRUE(s.finished()) << "stopped at " << s.pending();
-    EXPECT_GE(moves, 10);
+    EXPECT_EQ(plat::toUtf8(r), "END");
+    EXPECT_GE(moves, 8);
     // Mouse moves never moved the timer: it held one value until the credits opened on it;
     // each closing restarted it eight seconds ahead.
     ASSERT_GE(deadlines.size(), 3u);
@@ -210,10 +200,7 @@ TEST(FrontendWindow, CreditsOpenAfterEightIdleSecondsOverTheMenuAndOnItsButtonAn
     EXPECT_LT(deadlines[1] - closedAt, 8100);
     EXPECT_GT(secondOpen, deadlines[1]);
     EXPECT_LT(secondOpen - deadlines[1], 400);
-    EXPECT_GT(menu.anims, 0);
-    EXPECT_EQ(shots.saved.size(), 3u);
-    credits->ekran = nullptr;
-    credits->_updateBelow = nullptr;
+    EXPECT_EQ(shots.saved.size(), 4u);
 }
 
 namespace {

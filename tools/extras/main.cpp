@@ -1,6 +1,6 @@
 // Runs the parts of the game that no menu reaches, in the game's own window after its whole
-// start-up: the logo intro, the two resume dialogs, and the credits.
-//   quillmere-extras logo | quest | freeplay | credits
+// start-up: the logo intro and the two resume dialogs.
+//   quillmere-extras logo | quest | freeplay
 // Prints the dialogs' answers; Alt+F4 or closing the window ends it as in the game.
 #include <cstdio>
 #include <cstring>
@@ -9,7 +9,6 @@
 #include "framework/Folders.h"
 #include "framework/TEkran.h"
 #include "framework/TxtFile.h"
-#include "frontend/TCredits.h"
 #include "frontend/TLogoGO.h"
 #include "frontend/TQuestContinue.h"
 #include "platform/Draw.h"
@@ -33,7 +32,7 @@ public:
 };
 
 int usage() {
-    std::fprintf(stderr, "usage: quillmere-extras logo|quest|freeplay|credits\n");
+    std::fprintf(stderr, "usage: quillmere-extras logo|quest|freeplay\n");
     return 2;
 }
 
@@ -42,21 +41,17 @@ int usage() {
 int main(int argc, char** argv) {
     if (argc != 2) return usage();
     const char* what = argv[1];
-    if (std::strcmp(what, "logo") != 0 && std::strcmp(what, "quest") != 0 && std::strcmp(what, "freeplay") != 0 &&
-        std::strcmp(what, "credits") != 0)
+    if (std::strcmp(what, "logo") != 0 && std::strcmp(what, "quest") != 0 && std::strcmp(what, "freeplay") != 0)
         return usage();
     int code = 0;
     plat::init();
     try {
         createGlobals();
         init();
-        Backdrop backdrop;
         if (std::strcmp(what, "logo") == 0) {
             Logo_go();
-        } else if (std::strcmp(what, "credits") == 0) {
-            credits->ekran = &backdrop;
-            credits->mainLoop();
         } else {
+            Backdrop backdrop;
             std::unique_ptr<TContinueDialog> d;
             if (std::strcmp(what, "quest") == 0)
                 d = std::make_unique<TQuestContinue>();

@@ -126,7 +126,8 @@ def theme_pieces():
     s, c = surface(size, size)
     r = 16
     rounded_rect(c, 3, 3, size - 6, size - 6, r)
-    src(c, hexc('16306a', 0.96))
+    # Opaque: the pop-up that uses it sits over other dialogs, whose text must not show through.
+    src(c, hexc('16306a'))
     c.fill()
     rounded_rect(c, 3, 3, size - 6, size - 6, r)
     c.set_line_width(5)
@@ -344,7 +345,8 @@ def entry_field(w, h):
     return s
 
 
-def list_box(w, h, rows):
+def list_box(w, h, rows, row_h=None, pad=0):
+    """A sunken list of `rows` rows; with row_h, rows of that height below a top padding."""
     s, c = surface(w, h)
     rounded_rect(c, 1.5, 1.5, w - 3, h - 3, 8)
     c.set_source(linear(0, 0, 0, h, [(0, hexc('06102a', 0.9)), (1, hexc('1a2e5a', 0.9))]))
@@ -353,7 +355,7 @@ def list_box(w, h, rows):
     src(c, linear(0, 0, 0, h, [(0, hexc('000814')), (1, GOLD)]))
     c.stroke()
     for r in range(1, rows):
-        y = r * h / rows
+        y = pad + r * row_h if row_h else r * h / rows
         c.move_to(10, y)
         c.line_to(w - 10, y)
         c.set_line_width(1)
@@ -412,9 +414,11 @@ def build_buttons():
     save(big('TRY AGAIN', 'green'), B + 'loseScreen/btn_restart.png')
     save(big('MAIN MENU'), B + 'loseScreen/btn_mainmenu.png')
     # dialogs
-    for folder in ('popUp', 'pickmode'):
-        save(mid('YES', 'green'), B + folder + '/btn_yes.png')
-        save(mid('NO'), B + folder + '/btn_no.png')
+    save(mid('YES', 'green'), B + 'pickmode/btn_yes.png')
+    save(mid('NO'), B + 'pickmode/btn_no.png')
+    # The pop-up also carries plain messages (yes alone), so its buttons read OK and CANCEL.
+    save(mid('OK', 'green'), B + 'popUp/btn_yes.png')
+    save(mid('CANCEL'), B + 'popUp/btn_no.png')
     save(mid('OK', 'green'), B + 'enterText/btn_ok.png')
     save(mid('CANCEL'), B + 'enterText/btn_cancel.png')
     save(mid('DELETE', 'red'), B + 'deleteProfile/btn_ok.png')
@@ -454,7 +458,8 @@ def build_panels():
     save(panel(460, 240, title='GAME MODE'), B + 'pickmode/panel.png')
     save(panel(460, 240, title='DELETE PLAYER'), B + 'deleteProfile/panel.png')
     save(panel(480, 400, title='PLAYERS'), B + 'profileManager/panel.png')
-    save(list_box(280, 104, 4), B + 'profileManager/list.png')
+    # The manager's name rows are 24 high from y 200: the box starts 4 above them.
+    save(list_box(280, 104, 4, row_h=24, pad=4), B + 'profileManager/list.png')
     save(panel(460, 300, title='WELCOME BACK'), B + 'resume/panel.png')
     save(panel(460, 260), B + 'popUp/panel.png')
     save(bulb(False), B + 'options/bulb_off.png')
