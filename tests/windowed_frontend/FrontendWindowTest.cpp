@@ -25,6 +25,7 @@
 #include "platform/Clock.h"
 #include "platform/Draw.h"
 #include "platform/Platform.h"
+#include "support/WindowShots.h"
 
 namespace {
 
@@ -46,14 +47,9 @@ struct Shots {
 };
 Shots shots;
 
-int px(float vx) { return static_cast<int>((vx + _xoffset) * plat::graphicsWidth() / plat::virtualWidth()); }
-int py(float vy) { return static_cast<int>((vy + _yoffset) * plat::graphicsHeight() / plat::virtualHeight()); }
-void xdo(const std::string& args) {
-    const std::string cmd = "xdotool " + args + " >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
-}
-void moveTo(float x, float y) { xdo("mousemove " + std::to_string(px(x)) + " " + std::to_string(py(y))); }
-void clickAt(float x, float y) { xdo("mousemove " + std::to_string(px(x)) + " " + std::to_string(py(y)) + " click 1"); }
+using qmtest::clickAt;
+using qmtest::moveTo;
+using qmtest::xdo;
 
 void startInAWindow() {
     ASSERT_FALSE(plat::isHeadless());
