@@ -86,3 +86,10 @@ void _updateSystem() {
     if (plat::keyDown(plat::VK::LSys) && plat::keyHit('F') && options) options->switchScreen();
     if (plat::keyDown(plat::VK::LSys) && plat::keyHit('Q')) saveAndEnd();
 }
+
+void runFrame(TEkran& screen) {
+    AspectCls();
+    screen.update();
+    screen.draw();
+    plat::flip(true);
+}

@@ -59,3 +59,6 @@ void _updateSystem();
 void saveProfilesAndSettings();
 // Saves the profiles and the settings, shows the mouse pointer and ends the program.
 [[noreturn]] void saveAndEnd();
+// One frame of a screen's own loop: clear the bars and the screen, update, draw, and show it
+// with the 60 Hz sync; the loop then reads its choices and decides whether to go on.
+void runFrame(TEkran& screen);

@@ -177,6 +177,20 @@ TEST_F(SoundResources, EveryFileLoadsWithItsLength) {
     EXPECT_LE(plat::soundLengthMs(title), 30000);
 }
 
+// The logo intro plays its title music at a fifth of the music volume: mastered louder than the
+// tracks, it comes out about as loud as the menu's music, still without clipping.
+TEST_F(SoundResources, TitleMusicIsMasteredForItsFifthOfTheMusicVolume) {
+    const std::string title = "sfx/inne/intr.ogg";
+    auto stats = decodeStats({title, table.music.front().url});
+    if (stats.empty()) GTEST_SKIP() << "qm_synth (decoder of the level checks) not built";
+    auto& t = stats[title];
+    EXPECT_LT(t["peak"], 0.95);
+    const double played = 20 * std::log10(t["rms"] * 0.2);
+    const double menu = 20 * std::log10(stats[table.music.front().url]["rms"]);
+    EXPECT_GT(played, menu - 8);
+    EXPECT_LT(played, menu + 2);
+}
+
 TEST_F(SoundResources, MusicLoopsWithoutAClickAndStaysBelowTheEffects) {
     std::vector<std::string> files;
     for (const auto& m : table.music) files.push_back(m.url);

@@ -210,36 +210,103 @@ def _arrow_button(ang):
 
 
 # ---------------------------------------------------------------- maker's logo intro (unreached)
+# The intro places every picture at fixed points (virtual screen units): the panel at (120, 170),
+# frame and arc at (131, 170), the slogan at (131, 280), the blue (126, 145, 242) bar in the band
+# y 170-270 sweeping over x 131-660 and resting on x 400-660, and the letters' top-left corners at
+# x 140, 220, 300, 380 (y 200) and 500, 540, 620 (y 185). The second O shares the first one's
+# picture, so each letter picture carries its own left margin to space the glyphs evenly.
 LOGO_LETTERS = 'TOLVARO'
+LOGO_X, LOGO_Y = 120, 170
+LOGO_ANCHORS = [140, 220, 300, 380, 500, 540, 620]
+LOGO_BAND = (131, 170, 562, 100)   # the frame around the name band, in screen units
+LOGO_BAR_BLUE = (126 / 255.0, 145 / 255.0, 242 / 255.0)
+
+
+def _glyph(ch):
+    """One letter cropped to its ink: white fill shading to frost, a navy outline."""
+    art = word_art(ch, 62, hexc('ffffff'), hexc('c9d8f0'), hexc('0d1b3d'), shadow=False)
+    a = to_array(art)[:, :, 3]
+    ys, xs = (a > 0.02).nonzero()
+    x0, x1, y0, y1 = xs.min(), xs.max() + 1, ys.min(), ys.max() + 1
+    d, c = surface(x1 - x0, y1 - y0)
+    c.set_source_surface(art, -x0, -y0)
+    c.paint()
+    return d
+
+
+def _letter_margins(widths, gap1=16):
+    """Left margins (per distinct letter) that space the glyphs of each word evenly; the O keeps
+    none because it stands in both words."""
+    m = {'O': 0}
+    wT, wO, wL, wV, wA, wR = (widths[ch] for ch in 'TOLVAR')
+    m['T'] = max(0, LOGO_ANCHORS[1] - gap1 - wT - LOGO_ANCHORS[0])
+    # L halfway between the first O and the V.
+    m['V'] = 0
+    m['L'] = max(0, (LOGO_ANCHORS[1] + wO + LOGO_ANCHORS[3] - wL) // 2 - LOGO_ANCHORS[2])
+    m['A'] = 0
+    # R centred between A and the last O.
+    free = LOGO_ANCHORS[6] - (LOGO_ANCHORS[4] + wA) - wR
+    m['R'] = max(0, LOGO_ANCHORS[4] + wA + free // 2 - LOGO_ANCHORS[5])
+    return m
 
 
 def logo_pictures():
     out = {}
-    red, c = surface(580, 170)
-    rounded_rect(c, 8, 8, 560, 150, 14)
+    bx, by, bw, bh = LOGO_BAND
+    fx, fy = bx - LOGO_X, by - LOGO_Y          # the band inside the panel picture
+    pw, ph = fx + bw + 9, 160                     # panel: 9 units of red around the band
+    red, c = surface(pw + 10, ph + 10)
+    rounded_rect(c, 7, 8, pw - 2, ph - 2, 14)
     src(c, (0, 0, 0, 0.35))
     c.fill()
-    rounded_rect(c, 2, 2, 560, 150, 14)
-    c.set_source(linear(0, 0, 0, 150, [(0, hexc('e0404a')), (1, hexc('8a1018'))]))
+    rounded_rect(c, 1, 1, pw - 2, ph - 2, 14)
+    c.set_source(linear(0, 0, 0, ph, [(0, hexc('e0404a')), (1, hexc('8a1018'))]))
     c.fill()
+    # The band's right end past the bar's resting place is blue in the panel itself, so the
+    # resting bar and the panel make one blue field.
+    c.save()
+    rounded_rect(c, fx + 2, fy + 2, bw - 4, bh - 4, 10)
+    c.clip()
+    c.rectangle(660 - LOGO_X, fy, fx + bw - (660 - LOGO_X), bh)
+    src(c, LOGO_BAR_BLUE + (1.0,))
+    c.fill()
+    c.restore()
     out['czerw z cieniem.png'] = red
-    luk, c = surface(540, 130)
-    c.arc(270, 200, 190, math.pi * 1.12, math.pi * 1.88)
-    c.set_line_width(10)
+
+    luk, c = surface(bw, bh)
+    c.save()
+    c.rectangle(0, 0, bw, bh)
+    c.clip()
+    c.arc(bw / 2.0, bh * 3.3, bh * 3.2, math.pi * 1.36, math.pi * 1.64)
+    c.set_line_width(7)
     src(c, hexc('f2c14e'))
     c.stroke()
+    c.arc(bw / 2.0, bh * 3.3, bh * 3.2 - 9, math.pi * 1.37, math.pi * 1.63)
+    c.set_line_width(2.5)
+    src(c, hexc('fff2c0', 0.8))
+    c.stroke()
+    c.restore()
     out['luk.png'] = luk
-    frame, c = surface(540, 130)
-    rounded_rect(c, 4, 4, 532, 122, 12)
-    c.set_line_width(4)
+
+    frame, c = surface(bw, bh)
+    rounded_rect(c, 2, 2, bw - 4, bh - 4, 10)
+    c.set_line_width(3.5)
     src(c, (1, 1, 1, 1))
     c.stroke()
     out['biala ramka.png'] = frame
-    slogan, c = surface(540, 40)
-    ui_text(c, 'games for cosy winter evenings', 270, 20, 24, (1, 1, 1, 1), bold=True)
+
+    slogan, c = surface(bw, 40)
+    ui_text(c, 'games for cosy winter evenings', bw / 2.0, 20, 22, (1, 0.96, 0.88, 1), bold=True,
+            outline=hexc('5a0a10'), ow=1.5)
     out['Sundrel.png'] = slogan
-    for ch in sorted(set(LOGO_LETTERS)):
-        out['%s.png' % ch.lower()] = word_art(ch, 84, hexc('ffffff'), hexc('c9d8f0'), hexc('0d1b3d'), shadow=False)
+
+    glyphs = {ch: _glyph(ch) for ch in sorted(set(LOGO_LETTERS))}
+    margins = _letter_margins({ch: g.get_width() for ch, g in glyphs.items()})
+    for ch, g in glyphs.items():
+        d, c = surface(g.get_width() + margins[ch], g.get_height())
+        c.set_source_surface(g, margins[ch], 0)
+        c.paint()
+        out['%s.png' % ch.lower()] = d
     return out
 
 
