@@ -15,6 +15,7 @@
 #include "framework/TProfileManager.h"
 #include "framework/TSnow.h"
 #include "framework/TZBuffer.h"
+#include "frontend/TLauncher.h"
 #include "gui/TGui.h"
 #include "gui/TTheme.h"
 #include "match3/TFlyingTile.h"
@@ -91,8 +92,15 @@ void init() {
     plat::seedRnd(static_cast<std::uint64_t>(plat::millisecs()));
     GetDataFolders();
     TProfileManager::setPaths();
+    launcher = std::make_unique<TLauncher>(U"quillmere", launcherPackageAddress(), myDocsFolder);
+    launcher->CheckPackage();
+    launcher->Setup();
     options->loadOptions();
     options->openScreen();
+    if (isLauncherAvailable != 0) {
+        launcher->ShowLauncher(0);
+        launcher->Request();
+    }
     loading->PART1();
     loading->PART2();
     loading->PART3();
