@@ -20,6 +20,10 @@ std::unique_ptr<TLauncher> launcher;
 
 namespace {
 
+// The left button as the launcher's widgets see it this frame: held, or pressed and already
+// released again (a quick click whose press and release arrive in one poll still counts).
+bool g_leftDown = false;
+
 // The picture's rectangle around its handle, edges included.
 bool mouseOverPicture(const plat::PictureRef& p, float x, float y, bool topHandle) {
     if (!p) return false;
@@ -48,7 +52,7 @@ void updateLink(float& per, float& dPer, int& over, int& lock, bool isOver, cons
     over = isOver ? 1 : 0;
     dPer = over ? 0.3f : 0.f;
     per = UpdatePer(per, dPer, 0.05f, -1.f);
-    if (plat::mouseDown(1)) {
+    if (g_leftDown) {
         if (over && !lock) {
             MyOpenURL2(url);
             lock = 1;
@@ -79,7 +83,7 @@ void TLauncherButton::Update() {
     over = mouseOverPicture(gfx, x, y, false) ? 1 : 0;
     dPer = over ? 0.3f : 0.f;
     per = UpdatePer(per, dPer, 0.05f, -1.f);
-    if (plat::mouseDown(1)) {
+    if (g_leftDown) {
         if (over && !lock) {
             clicked = 1;
             lock = 1;
@@ -225,6 +229,7 @@ void TLauncher::SlideRight() {
 }
 
 void TLauncher::Update() {
+    g_leftDown = plat::mouseHit(1) > 0 || plat::mouseDown(1);
     fade = UpdatePer(fade, dFade, 0.05f, -1.f);
     if (baner) baner->Update();
     for (auto& i : icons) {

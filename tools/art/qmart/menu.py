@@ -182,7 +182,7 @@ def launcher_pictures():
         src(c, (1, 1, 1, rng.uniform(0.3, 0.9)))
         c.fill()
     bg = scaled(from_array(blur(to_array(s), 1.2)), 1024, 768, cairo.FILTER_BILINEAR)
-    more = word_art('MORE GAMES', 60, hexc('ffe38a'), hexc('f07a1a'), hexc('3a1a04'))
+    more = word_art('MORE GAMES', 34, hexc('ffe38a'), hexc('f07a1a'), hexc('3a1a04'))
     arrow = lambda ang: _arrow_button(ang)
     return bg, more, arrow(math.pi), arrow(0), gui.single(200, 64, 'green', 'PLAY', fsize=26), \
         gui.single(200, 64, 'red', 'BACK', fsize=26)
