@@ -161,8 +161,9 @@ void finish(std::unique_ptr<Transfer> t, CURLcode code) {
     Result r;
     curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);
     if (t->fd >= 0) {
-        if (::fsync(t->fd) != 0 && code == CURLE_OK) t->writeFailed = true;
-        ::close(t->fd);
+        // No fsync: it would hold the frame, and a download cut off by a crash is only a ".part"
+        // file that nothing reads.
+        if (::close(t->fd) != 0 && code == CURLE_OK) t->writeFailed = true;
         t->fd = -1;
     }
     if (t->tooLarge)
