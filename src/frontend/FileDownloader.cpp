@@ -117,5 +117,9 @@ void DownloadPackage(const std::string& url, const UString& destination) {
 }
 
 void MyOpenURL2(const UString& address) {
-    if (!plat::net::openUrl(plat::toUtf8(address))) plat::print(U"Not opened: not a web address");
+    const std::string url = plat::toUtf8(address);
+    if (!plat::net::isWebUrl(url))
+        plat::print(U"Not opened: not a web address");
+    else if (!plat::net::openUrl(url))
+        plat::print(U"Not opened: xdg-open could not be started");
 }
