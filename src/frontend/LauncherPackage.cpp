@@ -13,28 +13,6 @@
 
 namespace {
 
-// Lines of a file read one byte per character; past the end every line reads "".
-class Lines {
-public:
-    explicit Lines(std::string_view d) : d_(d) {}
-    bool eof() const { return pos_ >= d_.size(); }
-    UString next() {
-        if (eof()) return {};
-        const std::size_t nl = d_.find('\n', pos_);
-        const std::size_t end = nl == std::string_view::npos ? d_.size() : nl;
-        UString line;
-        line.reserve(end - pos_);
-        for (std::size_t i = pos_; i < end; ++i)
-            if (d_[i] != '\r') line += static_cast<unsigned char>(d_[i]);
-        pos_ = nl == std::string_view::npos ? d_.size() : nl + 1;
-        return line;
-    }
-
-private:
-    std::string_view d_;
-    std::size_t pos_ = 0;
-};
-
 std::vector<UString> fields(const UString& line) {
     std::vector<UString> out;
     std::size_t start = 0;
@@ -77,13 +55,15 @@ UString loaderError(int n) { return n == 4 ? UString(U"loder error4") : U"loader
 LauncherPackageData readLauncherDat(std::string_view bytes, const UString& appId,
                                     const std::function<bool(const UString&, LauncherPictureKind)>& picture) {
     LauncherPackageData out;
-    Lines in(bytes);
+    // Past the end of the file every line reads "".
+    plat::LineReader in;
+    in.assign(std::string(bytes));
     auto failWith = [&](int n) {
         out.error = loaderError(n);
         return out;
     };
-    if (in.next() != U"<HEADER>") return failWith(2);
-    const auto hv = fields(in.next());
+    if (in.readLine() != U"<HEADER>") return failWith(2);
+    const auto hv = fields(in.readLine());
     if (hv.size() != 2) return failWith(3);
     const int n = leadingInt(hv[1]);
     if (hv[0] != U"HEADERVARS" || n == 0) return failWith(4);
@@ -91,7 +71,7 @@ LauncherPackageData readLauncherDat(std::string_view bytes, const UString& appId
     bool haveVersion = false;
     for (int i = 1; i < n; ++i) {
         // Past the end of the file the lines read empty, which is an error here: no long loop.
-        const auto kv = fields(in.next());
+        const auto kv = fields(in.readLine());
         if (kv.size() != 2) return failWith(5);
         const UString& key = kv[0];
         const UString& value = kv[1];
@@ -113,7 +93,7 @@ LauncherPackageData readLauncherDat(std::string_view bytes, const UString& appId
     // Reads a block of `count` KEY|VALUE lines; false on a line that is not exactly two fields.
     auto block = [&](int count, LauncherEntry& e, UString* flag) {
         for (int i = 0; i < count; ++i) {
-            const auto kv = fields(in.next());
+            const auto kv = fields(in.readLine());
             if (kv.size() != 2) return false;
             if (kv[0] == U"APPID") e.appId = kv[1];
             else if (kv[0] == U"URL") e.url = kv[1];
@@ -123,7 +103,7 @@ LauncherPackageData readLauncherDat(std::string_view bytes, const UString& appId
         return true;
     };
     while (!in.eof()) {
-        const UString line = in.next();
+        const UString line = in.readLine();
         if (line == U"<ICON>" && iconVars >= 0) {
             LauncherEntry e;
             if (!block(iconVars, e, nullptr)) return failWith(11);

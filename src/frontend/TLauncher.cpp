@@ -47,21 +47,6 @@ void drawLit(const plat::PictureRef& gfx, float x, float y, float per) {
     plat::setAlpha(1.f);
 }
 
-// Highlight and press, the same for icons and the banner: a press opens the address once.
-void updateLink(float& per, float& dPer, int& over, int& lock, bool isOver, const UString& url) {
-    over = isOver ? 1 : 0;
-    dPer = over ? 0.3f : 0.f;
-    per = UpdatePer(per, dPer, 0.05f, -1.f);
-    if (g_leftDown) {
-        if (over && !lock) {
-            MyOpenURL2(url);
-            lock = 1;
-        }
-    } else {
-        lock = 0;
-    }
-}
-
 }  // namespace
 
 float UpdatePer(float value, float target, float speed, float d) {
@@ -101,17 +86,29 @@ int TLauncherButton::IsClicked() {
     return c;
 }
 
+void TLauncherLink::updateLink(bool isOver) {
+    over = isOver ? 1 : 0;
+    dPer = over ? 0.3f : 0.f;
+    per = UpdatePer(per, dPer, 0.05f, -1.f);
+    if (g_leftDown) {
+        if (over && !lock) {
+            MyOpenURL2(url);
+            lock = 1;
+        }
+    } else {
+        lock = 0;
+    }
+}
+
+void TLauncherLink::Draw() { drawLit(gfx, x, y, per); }
+
 void TLauncherIcon::Update() {
     // Only inside the strip's clip area, and not while it slides.
     const bool can = launcher && launcher->XInViewPort(AspectMouseX()) && launcher->tx == launcher->dTx;
-    updateLink(per, dPer, over, lock, can && mouseOverPicture(gfx, x, y, true), url);
+    updateLink(can && mouseOverPicture(gfx, x, y, true));
 }
 
-void TLauncherIcon::Draw() { drawLit(gfx, x, y, per); }
-
-void TLauncherBaner::Update() { updateLink(per, dPer, over, lock, mouseOverPicture(gfx, x, y, false), url); }
-
-void TLauncherBaner::Draw() { drawLit(gfx, x, y, per); }
+void TLauncherBaner::Update() { updateLink(mouseOverPicture(gfx, x, y, false)); }
 
 // --- the launcher ---------------------------------------------------------------------------
 

@@ -27,35 +27,36 @@ public:
     virtual int IsClicked();
 };
 
-class TLauncherIcon {
+// What an icon and the banner share: a picture that lights up under the mouse and opens its web
+// address when pressed.
+class TLauncherLink {
 public:
     float x = 0, y = 0;
     float per = 0, dPer = 0;
     int over = 0;
     int lock = 0;
-    int nr = 0;  // position in the strip from 0
     plat::PictureRef gfx;
     UString url;
     UString appId;
 
-    virtual ~TLauncherIcon() = default;
-    virtual void Update();
+    virtual ~TLauncherLink() = default;
+    virtual void Update() = 0;
     virtual void Draw();
+
+protected:
+    // Highlight toward its target; a press over the picture opens the address once.
+    void updateLink(bool isOver);
 };
 
-class TLauncherBaner {
+class TLauncherIcon : public TLauncherLink {
 public:
-    float x = 0, y = 0;
-    float per = 0, dPer = 0;
-    int over = 0;
-    int lock = 0;
-    plat::PictureRef gfx;
-    UString url;
-    UString appId;
+    int nr = 0;  // position in the strip from 0
+    void Update() override;
+};
 
-    virtual ~TLauncherBaner() = default;
-    virtual void Update();
-    virtual void Draw();
+class TLauncherBaner : public TLauncherLink {
+public:
+    void Update() override;
 };
 
 class TLauncher {

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,14 +63,8 @@ TEST(LauncherWindow, ShownAtStartWithWorkingButtonsAndIcons) {
     }
     ASSERT_EQ(chdir(res.c_str()), 0);
 
-    struct Step {
-        std::string name;
-        std::function<bool()> when;
-        std::function<void()> act;
-    };
-    std::vector<Step> steps;
-    std::size_t next = 0;
-    std::int64_t flip = 0, frames = 0;
+    gametest::Script script;
+    std::int64_t flip = 0;
     std::vector<std::string> shots;
     auto shot = [&](const std::string& name) {
         const std::string path = shotDir() + "/" + name + ".png";
@@ -80,41 +73,26 @@ TEST(LauncherWindow, ShownAtStartWithWorkingButtonsAndIcons) {
         shots.push_back(path);
     };
     auto inLauncher = [] { return launcher && plat::virtualHeight() == 768.f && AspectResolutionWidth() == 1024.f; };
-    int waited = 0;
-    auto after = [&](int n) { return [&waited, n] { return ++waited >= n; }; };
-    auto step = [&](std::string name, std::function<bool()> when, std::function<void()> act) {
-        steps.push_back({std::move(name), std::move(when), [&waited, act] {
-                             waited = 0;
-                             act();
-                         }});
-    };
-    step("faded in", [&] { return inLauncher() && launcher->fade == 0.f; }, [&] { shot("1-launcher"); });
-    step("right arrow", after(5), [&] { clickAt(launcher->bRight.x, launcher->bRight.y); });
-    // Icons are drawn where the previous frame placed them: the shot waits for them to settle.
-    step("paged", [&] { return launcher->tx == 300.f && launcher->dTx == 300.f; }, [] {});
-    step("settled", after(3), [&] { shot("2-paged-right"); });
-    step("left arrow", after(5), [&] { clickAt(launcher->bLeft.x, launcher->bLeft.y); });
-    step("paged back", [&] { return launcher->tx == 0.f && launcher->dTx == 0.f; }, [&] {
-        auto& icon = *launcher->icons[1];
-        launcher->UpdateIconPosition(icon);  // placed from the scroll before this frame moved it
-        moveTo(icon.x, icon.y + 40);
-    });
-    step("highlighted", [&] { return launcher->icons[1]->per >= 0.3f; }, [&] { shot("3-icon-highlight"); });
-    step("icon", after(3), [&] { clickAt(launcher->icons[1]->x, launcher->icons[1]->y + 40); });
-    step("asked to open", [&] { return !browser.calls().empty(); }, [&] { clickAt(512, 500); });
-    step("play fades out", [&] { return launcher->dFade == 1.f; }, [&] {});
-
+    script.frameLimit = 3000;
+    script.at("faded in", [&] { return inLauncher() && launcher->fade == 0.f; }, [&] { shot("1-launcher"); })
+        .after(5, "right arrow", [] { clickAt(launcher->bRight.x, launcher->bRight.y); })
+        .at("paged", [] { return launcher->tx == 300.f && launcher->dTx == 300.f; }, [] {})
+        // Icons are drawn where the previous frame placed them: the shot waits for them to settle.
+        .after(3, "settled", [&] { shot("2-paged-right"); })
+        .after(5, "left arrow", [] { clickAt(launcher->bLeft.x, launcher->bLeft.y); })
+        .at("paged back", [] { return launcher->tx == 0.f && launcher->dTx == 0.f; },
+            [] {
+                auto& icon = *launcher->icons[1];
+                launcher->UpdateIconPosition(icon);  // placed from the scroll before this frame moved it
+                moveTo(icon.x, icon.y + 40);
+            })
+        .at("highlighted", [] { return launcher->icons[1]->per >= 0.3f; }, [&] { shot("3-icon-highlight"); })
+        .after(3, "icon", [] { clickAt(launcher->icons[1]->x, launcher->icons[1]->y + 40); })
+        .at("asked to open", [&] { return !browser.calls().empty(); }, [] { clickAt(512, 500); })
+        .at("play fades out", [] { return launcher->dFade == 1.f; }, [] {});
     plat::headless::setFlipHook([&](std::int64_t i) {
         flip = i;
-        if (++frames > 3000) {
-            const std::string where = launcher && launcher->icons.size() > 1
-                                          ? " (mouse " + std::to_string(AspectMouseX()) + "," + std::to_string(AspectMouseY()) +
-                                                ", icon " + std::to_string(launcher->icons[1]->x) + "," +
-                                                std::to_string(launcher->icons[1]->y) + ")"
-                                          : "";
-            throw std::runtime_error("stalled at: " + steps[next].name + where);
-        }
-        if (next < steps.size() && steps[next].when()) steps[next++].act();
+        script.tick();
     });
     plat::init();
     createGlobals();
@@ -122,7 +100,7 @@ TEST(LauncherWindow, ShownAtStartWithWorkingButtonsAndIcons) {
     plat::headless::setFlipHook(nullptr);
     unsetenv("QM_SCREENSHOT");
 
-    EXPECT_EQ(next, steps.size()) << "stopped at: " << (next < steps.size() ? steps[next].name : "");
+    EXPECT_TRUE(script.finished()) << "stopped at: " << script.pending();
     ASSERT_TRUE(launcher);
     EXPECT_EQ(launcher->icons.size(), 7u);
     EXPECT_EQ(AspectResolutionWidth(), 800.f);  // the game's screen again after the launcher
