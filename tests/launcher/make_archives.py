@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the launcher update's test archives: make_archives.py OUT_DIR OUTSIDE_DIR
+"""Writes the launcher update's test archives: make_archives.py OUT_DIR OUTSIDE_DIR [good]
 good.zip (a valid package, version 5) and hostile ones; OUTSIDE_DIR is where the absolute-path
-entry points."""
+entry points. With "good" only the good archives are written."""
 import os
 import struct
 import sys
@@ -53,6 +53,8 @@ def info(name, data, mode=None):
 
 write('good.zip', good_entries())
 write('good7.zip', good_entries(dat(7, (('gamma', 'a.png'),))))
+if sys.argv[3:] == ['good']:
+    sys.exit(0)
 write('dotdot.zip', good_entries() + [info('../escaped.txt', b'out')])
 write('absolute.zip', good_entries() + [info(os.path.join(outside, 'escaped.txt'), b'out')])
 write('symlink.zip', good_entries() + [info('link', b'../../..', 0o120777), info('link/escaped.txt', b'out')])
