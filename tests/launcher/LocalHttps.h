@@ -28,6 +28,9 @@ public:
 
     // Makes the certificates and starts the server; ok() tells whether it runs.
     explicit LocalHttps(const std::string& tmp) : dir(tmp + "/tls"), root(tmp + "/www") {
+        // A proxy set in the environment must not carry the requests to 127.0.0.1.
+        setenv("no_proxy", "127.0.0.1,localhost", 1);
+        setenv("NO_PROXY", "127.0.0.1,localhost", 1);
         std::filesystem::create_directories(dir);
         std::filesystem::create_directories(root);
         caFile = dir + "/ca.pem";
