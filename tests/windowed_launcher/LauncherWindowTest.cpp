@@ -111,7 +111,8 @@ TEST(LauncherWindow, ShownAtStartWithWorkingButtonsAndIcons) {
         ASSERT_TRUE(fs::exists(s)) << s;
         EXPECT_GT(litShare(s), 0.5) << s << " is mostly black";
     }
-    plat::shutdown();
+    // No platform shutdown: SDL unloads its X11 libraries when it quits, and LeakSanitizer then
+    // reports what they still held.
     std::error_code ec;
     fs::remove_all(res, ec);
 }
