@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <ctime>
 #include <thread>
 #include <string>
 #include <vector>
@@ -88,6 +89,13 @@ std::unique_ptr<TLauncher> freshLauncher() {
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// CPU time of this thread: what the frame itself cost, apart from the machine taking the CPU away.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void oneFrame() {
     plat::pollSystem();
     AspectCls();
@@ -128,6 +136,8 @@ void BM_LauncherFrameDuringUpdate(benchmark::State& state) {
         return;
     }
     std::vector<double> downloading, unpacking;
+    std::vector<double> firstFrames;  // the first frame of each update: the TLS handshake starts there
+    std::vector<double> cpu;          // CPU time of every frame of the update
     FileDownloader& d = FileDownloader::sharedDownloader();
     for (auto _ : state) {
         state.PauseTiming();
@@ -136,11 +146,16 @@ void BM_LauncherFrameDuringUpdate(benchmark::State& state) {
         state.ResumeTiming();
         RequestForPackage(plat::fromUtf8(world().server->url("reply.txt")), 1,
                           world().prefs + U"/launcher/package");
+        bool first = true;
         while (d.busy() || plat::net::backgroundPending() > 0) {
             const bool unpack = d.state == FileDownloader::State::Unpacking;
             const auto t0 = Clock::now();
+            const double c0 = cpuMs();
             oneFrame();
-            (unpack ? unpacking : downloading).push_back(ms(Clock::now() - t0));
+            const double t = ms(Clock::now() - t0);
+            cpu.push_back(cpuMs() - c0);
+            (first ? firstFrames : unpack ? unpacking : downloading).push_back(t);
+            first = false;
             plat::flip(false);
             // The game's loop waits for the next 60 Hz tick here; a short sleep keeps the count of
             // frames per update realistic without making the measurement wait.
@@ -151,6 +166,8 @@ void BM_LauncherFrameDuringUpdate(benchmark::State& state) {
             break;
         }
     }
+    report(state, "first", firstFrames);
+    report(state, "cpu", cpu);
     report(state, "download", downloading);
     report(state, "unpack", unpacking);
     launcher.reset();
