@@ -19,6 +19,7 @@
 #include "frontend/TCredits.h"
 #include "frontend/TDeleteProfile.h"
 #include "frontend/TEnterText.h"
+#include "frontend/TLauncher.h"
 #include "frontend/TMainMenu.h"
 #include "frontend/TPickMode.h"
 #include "frontend/TPopUp.h"
@@ -125,9 +126,15 @@ void initInterpreter() {}
 
 void init() {
     systemSetup();
-    // The more-games launcher is checked and shown here, once it exists.
+    launcher = std::make_unique<TLauncher>(U"quillmere", launcherPackageAddress(), myDocsFolder);
+    launcher->CheckPackage();
+    launcher->Setup();
     options->loadOptions();
     options->openScreen();
+    if (isLauncherAvailable != 0) {
+        launcher->ShowLauncher(0);
+        launcher->Request();
+    }
     loading->PART1();
     loading->PART2();
     loading->PART3();

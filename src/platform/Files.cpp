@@ -436,6 +436,12 @@ bool LineReader::open(const UString& path) {
     return open_;
 }
 
+void LineReader::assign(std::string bytes) {
+    data_ = std::move(bytes);
+    pos_ = 0;
+    open_ = true;
+}
+
 bool LineReader::eof() const { return !open_ || pos_ >= data_.size(); }
 
 UString LineReader::readLine() {

@@ -76,6 +76,8 @@ bool saveText(const UString& path, const UString& text);
 class LineReader {
 public:
     bool open(const UString& path);
+    // Reads these bytes instead of a file (data that is already in memory).
+    void assign(std::string bytes);
     bool eof() const;
     UString readLine();
 

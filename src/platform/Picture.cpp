@@ -177,4 +177,48 @@ bool decodeImageFile(const UString& path, Pixmap& out) {
     return true;
 }
 
+bool imageFileSize(const UString& path, int& w, int& h) {
+    std::ifstream in(resolvePath(path), std::ios::binary);
+    if (!in) return false;
+    std::string head(64 * 1024, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    const auto u8 = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(head[i])); };
+    const auto be16 = [&](std::size_t i) { return (u8(i) << 8) | u8(i + 1); };
+    const auto be32 = [&](std::size_t i) { return (be16(i) << 16) | be16(i + 2); };
+    if (head.size() >= 24 && head.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 && head.compare(12, 4, "IHDR") == 0) {
+        const unsigned pw = be32(16), ph = be32(20);
+        if (pw == 0 || ph == 0 || pw > 0x7fffffffu || ph > 0x7fffffffu) return false;
+        w = static_cast<int>(pw);
+        h = static_cast<int>(ph);
+        return true;
+    }
+    if (head.size() < 4 || u8(0) != 0xFF || u8(1) != 0xD8) return false;
+    // JPEG: walk the marker segments to the first start-of-frame.
+    std::size_t i = 2;
+    while (i + 4 <= head.size()) {
+        if (u8(i) != 0xFF) return false;
+        const unsigned m = u8(i + 1);
+        if (m == 0xFF) {
+            ++i;
+            continue;
+        }
+        if (m == 0xD8 || (m >= 0xD0 && m <= 0xD7) || m == 0x01) {
+            i += 2;
+            continue;
+        }
+        const unsigned len = be16(i + 2);
+        if (len < 2) return false;
+        const bool sof = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+        if (sof) {
+            if (i + 9 > head.size()) return false;
+            h = static_cast<int>(be16(i + 5));
+            w = static_cast<int>(be16(i + 7));
+            return w > 0 && h > 0;
+        }
+        i += 2 + len;
+    }
+    return false;
+}
+
 }  // namespace plat

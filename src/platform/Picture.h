@@ -61,5 +61,8 @@ Pixmap cellPixmap(const PictureRef& p, int cell);
 // PNG file I/O for screenshots, fixtures and tools.
 bool savePng(const Pixmap& pm, const UString& path);
 bool decodeImageFile(const UString& path, Pixmap& out);
+// Width and height from a PNG or JPEG file's header, without decoding it (to refuse huge
+// pictures from outside before they are decoded). False when the header cannot be read.
+bool imageFileSize(const UString& path, int& w, int& h);
 
 }  // namespace plat

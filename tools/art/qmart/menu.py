@@ -182,7 +182,7 @@ def launcher_pictures():
         src(c, (1, 1, 1, rng.uniform(0.3, 0.9)))
         c.fill()
     bg = scaled(from_array(blur(to_array(s), 1.2)), 1024, 768, cairo.FILTER_BILINEAR)
-    more = word_art('MORE GAMES', 60, hexc('ffe38a'), hexc('f07a1a'), hexc('3a1a04'))
+    more = word_art('MORE GAMES', 34, hexc('ffe38a'), hexc('f07a1a'), hexc('3a1a04'))
     arrow = lambda ang: _arrow_button(ang)
     return bg, more, arrow(math.pi), arrow(0), gui.single(200, 64, 'green', 'PLAY', fsize=26), \
         gui.single(200, 64, 'red', 'BACK', fsize=26)
@@ -207,6 +207,73 @@ def _arrow_button(ang):
     src(c, (1, 1, 1, 1))
     c.fill()
     return s
+
+
+# The shipped launcher package: icons of the maker's other (made-up) games, and a banner.
+# name, caption, background top/bottom, tile motif
+LAUNCHER_GAMES = [
+    ('icon_frostfall.png', 'Frostfall', '3a6fd8', '0d1b3d', tiles.snowflake),
+    ('icon_gingerbread.png', 'Gingerbread', 'c8742f', '5a2a0c', tiles.star),
+    ('icon_quillmere.png', 'Quillmere', '1e7a3c', '0c3018', tiles.bauble),
+    ('icon_hollymine.png', 'Holly Mine', '3fae5a', '103a1c', tiles.holly),
+    ('icon_sleighrace.png', 'Sleigh Race', 'c8242f', '4a0a10', tiles.bell),
+    ('icon_candleinn.png', 'Candle Inn', 'f29132', '6a3008', tiles.candy),
+    ('icon_parcelpost.png', 'Parcel Post', '7b3fa0', '2a0c40', tiles.present),
+    ('icon_lanternbay.png', 'Lantern Bay', '22407a', '081230', tiles.star),
+]
+
+
+def launcher_icon(caption, top, bottom, motif, seed):
+    rng = random.Random(seed)
+    s, c = surface(100, 128)
+    rounded_rect(c, 5, 6, 90, 90, 16)
+    src(c, (0, 0, 0, 0.4))
+    c.fill()
+    rounded_rect(c, 3, 3, 90, 90, 16)
+    c.set_source(linear(0, 3, 0, 93, [(0, hexc(top)), (1, hexc(bottom))]))
+    c.fill_preserve()
+    c.set_line_width(3)
+    src(c, hexc('f2c14e'))
+    c.stroke()
+    for _ in range(14):
+        c.arc(rng.uniform(12, 84), rng.uniform(10, 84), rng.uniform(0.6, 1.6), 0, 2 * math.pi)
+        src(c, (1, 1, 1, rng.uniform(0.3, 0.8)))
+        c.fill()
+    art = tiles.render64(motif, 70)
+    c.set_source_surface(art, 13, 13)
+    c.paint()
+    gloss(c, 34, 22, 26, 10, a=0.35)
+    ui_text(c, caption, 50, 113, 15, hexc('fff6d0'), outline=hexc('1a0c04'), ow=3.0)
+    return s
+
+
+def launcher_banner():
+    s, c = surface(720, 120)
+    rounded_rect(c, 6, 8, 708, 106, 20)
+    src(c, (0, 0, 0, 0.4))
+    c.fill()
+    rounded_rect(c, 3, 4, 708, 106, 20)
+    c.set_source(linear(0, 4, 0, 110, [(0, hexc('c8242f')), (1, hexc('5a0a12'))]))
+    c.fill_preserve()
+    c.set_line_width(4)
+    src(c, hexc('f2c14e'))
+    c.stroke()
+    for i, fn in enumerate((tiles.present, tiles.star)):
+        art = tiles.render64(fn, 84)
+        c.set_source_surface(art, 22 if i == 0 else 614, 15)
+        c.paint()
+    word = word_art('Gingerbread Row', 40, hexc('ffe38a'), hexc('f07a1a'), hexc('3a1a04'), shadow=False)
+    c.set_source_surface(word, 360 - word.get_width() / 2, 12)
+    c.paint()
+    ui_text(c, 'bake, stack and deliver - a new winter puzzle', 360, 88, 18, hexc('fff6d0'),
+            outline=hexc('2a0408'), ow=3.0)
+    return s
+
+
+def build_launcher_package():
+    for i, (name, caption, top, bottom, motif) in enumerate(LAUNCHER_GAMES):
+        save(launcher_icon(caption, top, bottom, motif, 300 + i), 'gfx/launcher/package/' + name)
+    save(launcher_banner(), 'gfx/launcher/package/banner_gingerbread.png')
 
 
 # ---------------------------------------------------------------- maker's logo intro (unreached)
@@ -331,4 +398,4 @@ def build():
         save(p, 'gfx/logo/' + name)
 
 
-JOBS = [build]
+JOBS = [build, build_launcher_package]
