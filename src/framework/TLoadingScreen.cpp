@@ -19,6 +19,7 @@
 #include "match3/TLoseScreen.h"
 #include "match3/TMainGame.h"
 #include "match3/TTileData.h"
+#include "match3/TTutorialHint.h"
 #include "match3/TWinScreen.h"
 #include "platform/Draw.h"
 #include "platform/Input.h"
@@ -140,7 +141,8 @@ void TLoadingScreen::PART1() {
     loadTilesBacks();
     loadBackGrounds();
     loadRamka();
-    // TODO(lead): pickMode->setup(), setupTutorial() once they exist.
+    // TODO(lead): pickMode->setup() once it exists.
+    setupTutorial();
     loadMusic(1);
     // TODO(lead): deleteProfile->setup() once it exists.
     Teksty::setup();
