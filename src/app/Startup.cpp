@@ -30,8 +30,9 @@
 #include "platform/Files.h"
 #include "platform/Rng.h"
 #include "platform/System.h"
+#include "tree/TElementChoinki.h"
+#include "tree/TTreeScreen.h"
 
-plat::PictureRef pixel;
 int isLauncherAvailable = 0;
 
 namespace {
@@ -56,6 +57,7 @@ void createGlobals() {
     WENO_RELOAD = 1;
     // 4. Screens and managers, in their fixed order.
     mainGame = std::make_unique<TMainGame>();
+    treeScreen = std::make_unique<TTreeScreen>();
     loseScreen = std::make_unique<TLoseScreen>();
     winScreen = std::make_unique<TWinScreen>();
     inGameMenu = std::make_unique<TInGameMenu>();
@@ -71,6 +73,12 @@ void createGlobals() {
     // 6. Game data registries, title, folder name, effect and flight lists.
     tilesData = std::make_unique<plat::ObjList<TTileData>>();
     tilesBacks = std::make_unique<plat::ObjList<TTileBack>>();
+    listaBombek.clear();
+    listaLampek.clear();
+    listaLancuchow.clear();
+    listaDekorow.clear();
+    listaOzdobek.clear();
+    installTreeProfileLinks();  // the saved tree is rebuilt as ornament objects
     ramki = {};
     plat::setTitle(U"The Quillmere");
     myFolderName = U"Quillmere";

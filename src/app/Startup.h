@@ -1,9 +1,7 @@
 // Start-up and shutdown: the objects that live for the whole run, created in a fixed order.
 #pragma once
 
-#include "platform/Picture.h"
-
-extern plat::PictureRef pixel;  // the probe of every pixel-exact hit test
+#include "framework/Pixel.h"  // pixel: the probe of every pixel-exact hit test
 extern int isLauncherAvailable;
 
 // Steps 1-8 of the main program: module state, folders prefix, every global object in order.

@@ -22,6 +22,8 @@
 #include "match3/TTutorialHint.h"
 #include "match3/TWinScreen.h"
 #include "platform/Draw.h"
+#include "tree/TSanta.h"
+#include "tree/TTreeScreen.h"
 #include "platform/Input.h"
 
 std::unique_ptr<TLoadingScreen> loading;
@@ -135,7 +137,7 @@ void TLoadingScreen::PART1() {
     windowTheme = loadGuiTheme(U"temat1", bDir + U"gfx/gui/window/temat1.txt", nullptr);
     TTheme::_theme = windowTheme;
     if (mainGame) mainGame->setup();
-    // TODO(lead): treeScreen->setup() once the tree screen exists.
+    if (treeScreen) treeScreen->setup();
     loadSizes();
     loadTiles();
     loadTilesBacks();
@@ -156,7 +158,8 @@ void TLoadingScreen::PART2() {
     if (inGameMenu) inGameMenu->setup();
     // TODO(lead): myPopUp->setup() once it exists.
     loadMusic(2);
-    // TODO(lead): enterText->setup() and loadSanta() (TSanta.img) once they exist.
+    // TODO(lead): enterText->setup() once it exists.
+    loadSanta();
     progress();
 }
 

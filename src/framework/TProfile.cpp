@@ -180,19 +180,38 @@ void _loadProfileTree(TKVTFile& f, TProfile& p) {
     p.all.clear();
     const int n = std::min(kvtCount(f.getFloat(U"Profile::choinka::i"), PROFILE_MAX_ITEMS),
                            f.entriesIn(U"Profile::choinka"));
+    const std::size_t bound = profileLinks.maxOrnaments > 0 ? static_cast<std::size_t>(profileLinks.maxOrnaments)
+                                                            : static_cast<std::size_t>(PROFILE_MAX_ITEMS);
+    long long dropped = 0;
     for (int w = 1; w <= n; ++w) {
         const UString key = U"Profile::choinka::elm" + plat::intToText(w);
-        auto o = std::make_shared<TChoinkaItem>();
-        o->id = integerOf(f.getString(key, 0));
-        o->typ = kvtUpper(f.getString(key, 1));
-        if (!knownTreeType(o->typ)) continue;
-        if (profileLinks.ornamentExists && !profileLinks.ornamentExists(o->typ, o->id)) continue;
+        const int id = integerOf(f.getString(key, 0));
+        const UString typ = kvtUpper(f.getString(key, 1));
+        if (!knownTreeType(typ)) continue;
+        if (profileLinks.ornamentExists && !profileLinks.ornamentExists(typ, id)) continue;
         const std::vector<UString> pieces = rozbijTekst(kvtUpper(f.getString(key, 2)), U" ");
-        const std::size_t coords = o->typ == U"LANCUCH" ? 4 : 2;
-        for (std::size_t i = 0; i < coords; ++i)
-            o->pos.push_back(static_cast<float>(i < pieces.size() ? integerOf(pieces[i]) : 0));
+        const std::size_t coords = typ == U"LANCUCH" ? 4 : 2;
+        std::vector<int> pos;
+        for (std::size_t i = 0; i < coords; ++i) pos.push_back(i < pieces.size() ? integerOf(pieces[i]) : 0);
+        TChoinkaItemRef o;
+        if (profileLinks.makeOrnament) {
+            o = profileLinks.makeOrnament(typ, id, pos);
+        } else {
+            o = std::make_shared<TChoinkaItem>();
+            o->id = id;
+            o->typ = typ;
+            for (int v : pos) o->pos.push_back(static_cast<float>(v));
+        }
+        if (!o) continue;
+        if (p.all.size() >= bound) {
+            ++dropped;
+            continue;
+        }
         p.all.push_back(std::move(o));
     }
+    if (dropped > 0)
+        plat::print(U"Tree of profile " + p.name + U": " + plat::intToText(dropped) + U" ornaments beyond the first " +
+                    plat::intToText(static_cast<long long>(bound)) + U" were not kept");
 }
 
 TProfileRef loadProfile(const TProfileData& entry) {

@@ -58,6 +58,12 @@ struct TProfileLinks {
     std::function<void(int id, int done)> setHintFlag;
     // True when the catalogue list of this type word holds an item with this id.
     std::function<bool(const UString& typ, int id)> ornamentExists;
+    // The tree's own object for a saved entry (type word upper-cased, the position's whole
+    // numbers), or none to skip the entry. Without it the entry is kept as plain data.
+    std::function<TChoinkaItemRef(const UString& typ, int id, const std::vector<int>& pos)> makeOrnament;
+    // Most ornaments kept from a file (0: no bound but the reader's own); the rest is reported
+    // on standard output.
+    int maxOrnaments = 0;
 };
 extern TProfileLinks profileLinks;
 

@@ -21,11 +21,11 @@
 #include "match3/TLevel.h"
 #include "match3/TMainGame.h"
 #include "match3/TTileMatch.h"
-#include "match3/TTutorialTree.h"
 #include "platform/Clock.h"
 #include "platform/Draw.h"
 #include "platform/Rng.h"
 #include "platform/System.h"
+#include "tree/TTreeScreen.h"
 
 plat::PictureRef TArrow::img;
 plat::PictureRef TTutorialHint::panel;
@@ -41,6 +41,11 @@ int now() { return plat::millisecs(); }
 // Milliseconds from `then` to `at`, right across the wrap of the int clock.
 int since(int at, int then) {
     return static_cast<int>(static_cast<std::uint32_t>(at) - static_cast<std::uint32_t>(then));
+}
+
+// The clock time ms after `at`, wrapping as the clock does.
+int later(int at, int ms) {
+    return static_cast<int>(static_cast<std::uint32_t>(at) + static_cast<std::uint32_t>(ms));
 }
 
 // Parameters are whole numbers read from their leading digits; no digits read 0.
@@ -62,6 +67,9 @@ bool hintDone(int hintId) {
 }
 
 bool isGameScreen(TEkran& s) { return dynamic_cast<TMainGame*>(&s) != nullptr; }
+bool isTreeScreen(TEkran& s) { return dynamic_cast<TTreeScreen*>(&s) != nullptr; }
+bool treePut() { return treeScreen && treeScreen->EVENT_TREE_PUT != 0; }
+bool treePicked() { return treeScreen && treeScreen->EVENT_PLAYER_PICKED != 0; }
 
 int questLevelNumber() {
     return (profileManager && profileManager->profile) ? profileManager->profile->nrLeveluQuest : INT_MIN;
@@ -138,9 +146,9 @@ bool TTutorialHint::knownKiller(const UString& k) {
 bool TTutorialHint::conditionHolds(const TWarunek& w, TEkran& s) const {
     const UString& n = w.name;
     if (n == U"MAIN_GAME") return isGameScreen(s) && questLevelNumber() == wholeNumber(w.param);
-    if (n == U"TREE_SCREEN") return tutorialTree::isTreeScreen(s) && questLevelNumber() == wholeNumber(w.param);
+    if (n == U"TREE_SCREEN") return isTreeScreen(s) && questLevelNumber() == wholeNumber(w.param);
     if (n == U"MAIN_GAME_SCREEN") return isGameScreen(s);
-    if (n == U"PLAYER_TREE_PUT") return tutorialTree::eventTreePut();
+    if (n == U"PLAYER_TREE_PUT") return treePut();
     if (n == U"SPEC_TILE_MATCH") return mainGame && mainGame->EVENT_SPEC_TILE_MATCH != 0;
     if (n == U"CHAIN_MATCH") return mainGame && mainGame->EVENT_CHAIN_MATCH != 0;
     if (n == U"TIME_ELAPSED") return since(now(), s._startTime) >= wholeNumber(w.param);
@@ -203,11 +211,12 @@ void TTutorialHint::execute() {
         } else if (n == U"LIGHT_UP") {
             if (TLevel* lv = gameBoard()) lv->_lightUpAll();
         } else if (n == U"DELAY") {
-            activateTime = now() + wholeNumber(ak.p1);
+            activateTime = later(now(), wholeNumber(ak.p1));
         } else if (n == U"SET_TREE_BUTTON_PLAY_STATE") {
-            tutorialTree::setPlayState(wholeNumber(ak.p1), wholeNumber(ak.p2));
+            if (treeScreen && treeScreen->Gui)
+                if (auto w = treeScreen->Gui->getItem(U"play")) w->setState(wholeNumber(ak.p1), wholeNumber(ak.p2));
         } else if (n == U"SET_TREE_PRODUCT_STATE") {
-            tutorialTree::setProductsActive(wholeNumber(ak.p1));
+            if (treeScreen) treeScreen->productsActive = wholeNumber(ak.p1);
         } else if (n == U"MAKE_ARROW") {
             if (ak.p1 == U"BONUS") createStrzalkaNaBonus(wholeNumber(ak.p2));
         } else if (n == U"HIDE_WINDOW") {
@@ -281,9 +290,9 @@ void TTutorialHint::_updateKiller() {
     if (killer == U"MATCH")
         fire = mainGame && mainGame->EVENT_MATCH != 0;
     else if (killer == U"PICK")
-        fire = tutorialTree::eventPlayerPicked();
+        fire = treePicked();
     else if (killer == U"PLAYER_TREE_PUT")
-        fire = tutorialTree::eventTreePut();
+        fire = treePut();
     else
         // CLICK, and a killer the tutorial does not know: such a hint would otherwise stay
         // active for good, holding back every later hint, the move hint and the tree's buttons.
@@ -302,7 +311,7 @@ void TTutorialHint::update() {
         if (aktTut.get() == this) aktTut = nullptr;
         const int t = now();
         if (mainGame) mainGame->_startTime = t;
-        tutorialTree::setStartTime(t);
+        if (treeScreen) treeScreen->_startTime = t;
     }
 }
 
@@ -443,7 +452,10 @@ void installTutorialHooks() {
     gameTutorialHooks.update = [](TMainGame& g) { _updateTutorial(g); };
     gameTutorialHooks.draw = [] { _drawTutorial(); };
     gameTutorialHooks.panelShowing = [] { return tutorialPanelShowing(); };
-    tutorialTree::installHooks();
+    treeTutorialHooks.update = [](TTreeScreen& t) { _updateTutorial(t); };
+    treeTutorialHooks.draw = [] { _drawTutorial(); };
+    treeTutorialHooks.guiAllowed = [] { return tutorialTreeGuiAllowed(); };
+    treeTutorialHooks.killActive = [] { tutorialKillActive(); };
     profileLinks.hintFlags = [] {
         std::vector<std::pair<int, int>> flags;
         for (const auto& h : listaHintow)

@@ -17,6 +17,8 @@
 #include "framework/TProfile.h"
 #include "game/GameEnv.h"
 #include "gui/TButton.h"
+#include "gui/TGui.h"
+#include "gui/TGuiObject.h"
 #include "match3/TTileMatch.h"
 #include "match3/TTutorialHint.h"
 #include "platform/Clock.h"
@@ -72,7 +74,6 @@ protected:
         gametest::startGame();
         prof = &gametest::profile();
         prof->nrLeveluQuest = 1;
-        if (!treeScreen) treeScreen = std::make_unique<TTreeScreen>();
         treeScreen->fade = 0.f;
         auto lv = gametest::fixtureLevel("one_plate.lvl");
         ASSERT_TRUE(lv);
@@ -188,6 +189,9 @@ TEST_F(Tutorial, EveryConditionKindHoldsOnlyWhenItsStateDoes) {
          [](TLevel&) { H::getHintById(10)->wykonany = 1; }, true},
         {"only a hint without a bonus condition done", cond("ANY_BONUS_HINT_EXECUTED"), false,
          [](TLevel&) { H::getHintById(9)->wykonany = 1; }, false},
+        {"an ornament put on the tree", cond("PLAYER_TREE_PUT"), true, [](TLevel&) { treeScreen->EVENT_TREE_PUT = 1; },
+         true},
+        {"no ornament put", cond("PLAYER_TREE_PUT"), true, [](TLevel&) { treeScreen->EVENT_TREE_PUT = 0; }, false},
         {"an unknown condition", cond("FULL_MOON"), false, none, true},
         {"all must hold", "\t\tconditions = 2\n\t\tcond1 = \"LEVEL_DRAWED\"\n\t\tcond2 = \"MAIN_GAME\", \"4\"", false,
          none, false},
@@ -556,6 +560,51 @@ TEST_F(Tutorial, DoneFlagsAreSavedWithTheProfileAndANewQuestShowsEveryHintAgain)
     UString next;
     ASSERT_TRUE(Control::step(U"NEW-QUEST", next));
     for (auto& h : listaHintow) EXPECT_EQ(h->wykonany, 0);
+}
+
+TEST_F(Tutorial, TreeKillersEndTheHintOnPickingOrPuttingAnOrnament) {
+    struct Case {
+        const char* killer;
+        int* event;
+    };
+    for (Case c : {Case{"PICK", &treeScreen->EVENT_PLAYER_PICKED}, Case{"PLAYER_TREE_PUT", &treeScreen->EVENT_TREE_PUT}}) {
+        SCOPED_TRACE(c.killer);
+        treeScreen->EVENT_PLAYER_PICKED = treeScreen->EVENT_TREE_PUT = 0;
+        loadScript({hint(1, std::string("\t\tkiller = \"") + c.killer + "\"")});
+        frames(*treeScreen, 20);
+        clickOK(*treeScreen);
+        frames(*treeScreen, 20);
+        ASSERT_TRUE(H::aktTut) << "OK alone does not end it";
+        frame(*mainGame, [] { mainGame->EVENT_MATCH = 1; });
+        ASSERT_TRUE(H::aktTut) << "nor does a match";
+        *c.event = 1;
+        frame(*treeScreen);
+        EXPECT_FALSE(H::aktTut);
+        *c.event = 0;
+    }
+}
+
+TEST_F(Tutorial, TreeActionsSetThePlayButtonAndTheProducts) {
+    auto play = treeScreen->Gui ? treeScreen->Gui->getItem(U"play") : nullptr;
+    ASSERT_TRUE(play);
+    treeScreen->productsActive = 1;
+    loadScript({hint(1, "\t\tactions = 2\n\t\taction1 = \"SET_TREE_BUTTON_PLAY_STATE\", \"1\", \"0\""
+                        "\n\t\taction2 = \"SET_TREE_PRODUCT_STATE\", \"0\"")});
+    frame(*treeScreen);
+    EXPECT_EQ(play->_v, 1);
+    EXPECT_EQ(play->_a, 0);
+    EXPECT_EQ(treeScreen->productsActive, 0);
+}
+
+TEST_F(Tutorial, TheTreeScreenRunsTheHooks) {
+    loadScript({hint(1, cond("TREE_SCREEN", "1"))});
+    ASSERT_TRUE(treeTutorialHooks.update && treeTutorialHooks.draw && treeTutorialHooks.guiAllowed &&
+                treeTutorialHooks.killActive);
+    treeTutorialHooks.update(*treeScreen);
+    EXPECT_TRUE(H::aktTut);
+    EXPECT_FALSE(treeTutorialHooks.guiAllowed());
+    treeTutorialHooks.killActive();
+    EXPECT_EQ(H::aktTut->goKill, 1);
 }
 
 TEST_F(Tutorial, ResetClearsEveryHintAlsoOfARepeatedId) {

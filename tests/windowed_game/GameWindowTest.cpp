@@ -17,7 +17,6 @@
 #include "framework/TFlyText.h"
 #include "framework/TMouse.h"
 #include "game/GameEnv.h"
-#include "windowed_game/WindowShots.h"
 #include "gui/TGui.h"
 #include "gui/TGuiObject.h"
 #include "match3/TInGameMenu.h"
@@ -28,20 +27,27 @@
 #include "platform/Clock.h"
 #include "platform/Draw.h"
 #include "platform/Platform.h"
+#include "support/WindowShots.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using gametest::Script;
 
-using windowtest::clickAt;
-using windowtest::clickItem;
-using windowtest::px;
-using windowtest::py;
-using windowtest::shotDir;
-using windowtest::ShotMouse;
-using windowtest::xdo;
+std::string shotDir() { return std::string(QM_BINARY_DIR) + "/tests/windowed_game_shots"; }
+
+using qmtest::ShotMouse;
+using qmtest::clickAt;
+using qmtest::px;
+using qmtest::py;
+using qmtest::xdo;
 ShotMouse* shots = nullptr;
+
+void clickItem(TEkran& s, const char32_t* id) {
+    auto w = s.Gui ? s.Gui->getItem(id) : nullptr;
+    ASSERT_TRUE(w) << plat::toUtf8(id);
+    clickAt(w->dim.x, w->dim.y);
+}
 
 struct Move {
     TTile* a = nullptr;
@@ -87,6 +93,7 @@ TEST(GameWindow, FirstQuestLevelPlayedWithTheMouseThenWonAndALevelLostOnTime) {
     gametest::startGame();
     {
         auto m = std::make_unique<ShotMouse>();
+        m->dir = shotDir();
         shots = m.get();
         mouse = std::move(m);
     }

@@ -15,19 +15,22 @@
 #include "match3/TTileMatch.h"
 #include "match3/TTutorialHint.h"
 #include "match3/TWinScreen.h"
+#include "tree/TTreeScreen.h"
+#include "tree/TreeTestEnv.h"
 #include "platform/Picture.h"
 #include "platform/Platform.h"
-#include "windowed_game/WindowShots.h"
+#include "support/WindowShots.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using gametest::Script;
 using H = TTutorialHint;
-using windowtest::clickAt;
-using windowtest::xdo;
+using qmtest::clickAt;
+using qmtest::xdo;
 
-windowtest::ShotMouse* shots = nullptr;
+qmtest::ShotMouse* shots = nullptr;
+std::string shotDir() { return std::string(QM_BINARY_DIR) + "/tests/windowed_game_shots"; }
 
 bool shown(int id) { return H::aktTut && H::aktTut->id == id && H::aktTut->a == 1.f; }
 
@@ -49,11 +52,11 @@ TTile* firstKind(TLevel& lv, int kind) { return lv.getTileWithBonus(kind); }
 // A hint step: wait for the panel, check it, photograph it, then press OK.
 void okHint(Script& s, int id, const std::string& shot, std::function<void()> check = {}) {
     s.at("hint " + std::to_string(id), [id] { return shown(id); },
-         [shot, check] {
+         [check] {
              if (check) check();
-             shots->wanted = shot;
          })
-        .after(30, "OK of hint " + std::to_string(id), [] { clickAt(H::button->dim.x, H::button->dim.y); })
+        .after(45, "shot of hint " + std::to_string(id), [shot] { shots->wanted = shot; })
+        .after(5, "OK of hint " + std::to_string(id), [] { clickAt(H::button->dim.x, H::button->dim.y); })
         .at("hint " + std::to_string(id) + " done", [id] { return H::getHintById(id)->wykonany == 1; }, [] {});
 }
 
@@ -78,10 +81,37 @@ void playBoard(Script& s) {
     ASSERT_TRUE(Control::step(U"GET-NEXT-QUEST-LEVEL", next));
 }
 
-// The tree screen's visit before board n.
-void treeVisit() {
-    // The tree screen is not in this build: its first hint is marked as seen.
-    if (auto h = H::getHintById(1)) h->wykonany = 1;
+// The tree screen's visit before the next board: its hints, then PLAY.
+void treeVisit(const std::function<void(Script&)>& hints = {}) {
+    Script s;
+    s.everyFrame = [] { shots->store(); };
+    s.frameLimit = 60 * 60;
+    if (hints) hints(s);
+    s.at("panel in, no hint up", [] { return treeScreen->per == 1.f && !H::aktTut; },
+         [] {
+             auto play = treeScreen->Gui->getItem(U"play");
+             ASSERT_TRUE(play);
+             clickAt(play->dim.x, play->dim.y);
+         });
+    s.install();
+    const UString r = treeScreen->mainLoop();
+    Script::uninstall();
+    EXPECT_TRUE(s.finished()) << "tree visit " << gametest::profile().nrLeveluQuest << " stopped at " << s.pending();
+    EXPECT_EQ(plat::toUtf8(r), "MAIN-GAME");
+}
+
+// The panel of the active hint does not cover the point.
+void expectPointClear(float x, float y, const char* what) {
+    const H& h = *H::aktTut;
+    const float W = static_cast<float>(plat::imageWidth(H::panel)), Hh = static_cast<float>(plat::imageHeight(H::panel));
+    EXPECT_FALSE(x >= h.dim.x && x <= h.dim.x + W && y >= h.dim.y && y <= h.dim.y + Hh)
+        << "hint " << h.id << " covers " << what;
+}
+void expectPlayClear() {
+    auto play = treeScreen->Gui->getItem(U"play");
+    ASSERT_TRUE(play);
+    expectPointClear(play->dim.x1, play->dim.y1, "PLAY");
+    expectPointClear(play->dim.x2, play->dim.y1, "PLAY");
 }
 
 }  // namespace
@@ -89,11 +119,12 @@ void treeVisit() {
 TEST(TutorialWindow, FirstQuestShowsEachHintInItsMomentAndEndsItOnItsKiller) {
     ASSERT_FALSE(plat::isHeadless());
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-    fs::create_directories(windowtest::shotDir());
+    fs::create_directories(shotDir());
     plat::init();
     gametest::startGame();
     {
-        auto m = std::make_unique<windowtest::ShotMouse>();
+        auto m = std::make_unique<qmtest::ShotMouse>();
+        m->dir = shotDir();
         shots = m.get();
         mouse = std::move(m);
     }
@@ -109,8 +140,25 @@ TEST(TutorialWindow, FirstQuestShowsEachHintInItsMomentAndEndsItOnItsKiller) {
     for (auto& h : listaHintow) EXPECT_EQ(h->wykonany, 0) << "a new quest shows every hint again";
     mainGame->setStartData();
 
+    // The first visit: the welcome, the tree's buttons waiting for its OK.
+    treeVisit([](Script& s) {
+        s.at("welcome up", [] { return shown(1); },
+             [] {
+                 EXPECT_FALSE(treeTutorialHooks.guiAllowed()) << "PLAY waits for the welcome";
+                 expectPlayClear();
+             })
+            .after(45, "welcome shot", [] { shots->wanted = "tut01_welcome"; })
+            .after(5, "PLAY before OK", [] {
+                auto play = treeScreen->Gui->getItem(U"play");
+                clickAt(play->dim.x, play->dim.y);
+            })
+            .after(30, "still here", [] {
+                EXPECT_EQ(treeScreen->_dper, 1.f) << "PLAY did nothing";
+                clickAt(H::button->dim.x, H::button->dim.y);
+            })
+            .at("welcome done", [] { return H::getHintById(1)->wykonany == 1; }, [] {});
+    });
     // Level 1: plates, the first swap (ended by the match itself), then the clock.
-    treeVisit();
     {
         Script s;
         okHint(s, 2, "tut02_plates", [] {
@@ -142,8 +190,26 @@ TEST(TutorialWindow, FirstQuestShowsEachHintInItsMomentAndEndsItOnItsKiller) {
         winBoard(s);
         playBoard(s);
     }
+    // The second visit: an ornament bought and hung ends the shop hint.
+    treeVisit([](Script& s) {
+        s.at("shop hint up", [] { return shown(5); },
+             [] {
+                 EXPECT_TRUE(treeTutorialHooks.guiAllowed()) << "the buttons work while hint 5 waits";
+                 expectPointClear(50, 127, "the first product");
+                 expectPointClear(458, 100, "the tree top");
+                 expectPlayClear();
+             })
+            .after(45, "shop shot", [] { shots->wanted = "tut05_shop"; })
+            .after(5, "take a bauble", [] { clickAt(50, 127); })
+            .at("carried", [] { return treeScreen->picked != nullptr; },
+                [] {
+                    const auto p = treetest::treePoint(440, 420);
+                    clickAt(static_cast<float>(p.x), static_cast<float>(p.y));
+                })
+            .at("hung: hint 5 done", [] { return H::getHintById(5)->wykonany == 1; },
+                [] { EXPECT_EQ(gametest::profile().all.size(), 1u); });
+    });
     // Level 2: chains, then after eight idle seconds the move hint.
-    treeVisit();
     {
         Script s;
         okHint(s, 4, "tut04_chains", [] {
@@ -155,8 +221,9 @@ TEST(TutorialWindow, FirstQuestShowsEachHintInItsMomentAndEndsItOnItsKiller) {
         winBoard(s);
         playBoard(s);
     }
+    // The third visit: garlands.
+    treeVisit([](Script& s) { okHint(s, 15, "tut15_garlands", expectPlayClear); });
     // Level 3: bonuses, and the bomb the board starts with.
-    treeVisit();
     {
         Script s;
         okHint(s, 7, "tut07_bonuses");
@@ -175,8 +242,9 @@ TEST(TutorialWindow, FirstQuestShowsEachHintInItsMomentAndEndsItOnItsKiller) {
         winBoard(s);
         playBoard(s);
     }
+    // The fifth visit: how boards pay.
+    treeVisit([](Script& s) { okHint(s, 16, "tut16_pay", expectPlayClear); });
     // Level 5: gaps; then a row bonus as a four-match would make it.
-    treeVisit();
     {
         Script s;
         okHint(s, 14, "tut14_gaps");
@@ -197,11 +265,7 @@ TEST(TutorialWindow, FirstQuestShowsEachHintInItsMomentAndEndsItOnItsKiller) {
         winBoard(s);
         playBoard(s);
     }
-    for (const auto& h : listaHintow) {
-        if (h->warunki.empty() || h->warunki[0].name != U"TREE_SCREEN") {
-            EXPECT_EQ(h->wykonany, 1) << "hint " << h->id;
-        }
-    }
+    for (const auto& h : listaHintow) EXPECT_EQ(h->wykonany, 1) << "hint " << h->id;
 
     // Seen hints are kept in the profile file and come back after a restart.
     profileManager->save();

@@ -14,8 +14,8 @@ SHOWN = ("TIME_ELAPSED", "2500")
 PANEL = "gfx/gui/tutorial/panel.png"
 GAME_POS = (230, 405)   # below the rows the first boards use for their lessons
 TOP_POS = (230, 3)      # over the top bar, clear of every plate of a ten-row board
-TREE_POS = (420, 330)   # right of the tree, above the PLAY button
-SHOP_POS = (215, 140)   # beside the shop panel
+TREE_POS = (460, 8)     # in the sky at the top right: clear of the shop, PLAY, the trash can
+SHOP_POS = TREE_POS     # and of all of the tree but the right edge of its tip
 
 
 def hints(first_board):
