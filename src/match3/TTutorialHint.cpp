@@ -414,6 +414,8 @@ void loadTutorialHints(TKVTFile& f) {
 }
 
 void resetTutorial() {
+    // The hint up when the last quest was left would otherwise end as done in the new one.
+    TTutorialHint::aktTut = nullptr;
     for (auto& h : listaHintow)
         if (h) h->wykonany = 0;
 }
@@ -438,8 +440,10 @@ bool tutorialPanelShowing() { return TTutorialHint::aktTut && TTutorialHint::akt
 bool tutorialTreeGuiAllowed() {
     const auto first = TTutorialHint::getHintById(1);
     const bool firstDone = !first || first->wykonany != 0;
+    // A hint that only a match ends (left up when the board was quit for the menu) cannot end
+    // here: it does not hold the buttons, and PLAY ends it.
     const auto& act = TTutorialHint::aktTut;
-    return firstDone && (!act || act->id == 5);
+    return firstDone && (!act || act->id == 5 || act->killer == U"MATCH");
 }
 
 void tutorialKillActive() {

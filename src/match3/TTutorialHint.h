@@ -102,7 +102,7 @@ extern std::vector<std::shared_ptr<TTutorialHint>> listaHintow;
 void setupTutorial();
 // The hints of a read tutorial file, replacing those read before.
 void loadTutorialHints(TKVTFile& f);
-// Every hint is shown again.
+// Every hint is shown again (a new quest); the hint up, if any, is dropped.
 void resetTutorial();
 // The per-frame hooks of the game screen and the tree screen. They act only while the screen's
 // fade is exactly 0: the active hint's update, or else every hint checks its conditions.
@@ -111,7 +111,7 @@ void _drawTutorial();
 // True while a hint panel is up (the board then neither takes input nor lets tiles fall).
 bool tutorialPanelShowing();
 // The tree screen's buttons work once hint 1 is done (a tutorial without hint 1 counts as done)
-// and no hint other than hint 5 is active.
+// and no hint other than hint 5 or one that only a match ends is active.
 bool tutorialTreeGuiAllowed();
 // Kills the active hint, if any (the tree screen's PLAY).
 void tutorialKillActive();

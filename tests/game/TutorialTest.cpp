@@ -524,7 +524,7 @@ TEST_F(Tutorial, AMissingFileReadsAsNoHintsAndTheTreeButtonsStillWork) {
 }
 
 TEST_F(Tutorial, TreeButtonsWaitForHintOneAndForNoActiveHintButHintFive) {
-    loadScript({waiting(1), waiting(2), waiting(3), waiting(4), waiting(5)});
+    loadScript({waiting(1), waiting(2), waiting(3), waiting(4), waiting(5), waiting(6, "\t\tkiller = \"MATCH\"")});
     struct Case {
         const char* what;
         int firstDone;
@@ -535,7 +535,9 @@ TEST_F(Tutorial, TreeButtonsWaitForHintOneAndForNoActiveHintButHintFive) {
                           {"hint 1 done", 1, 0, true},
                           {"hint 5 active", 1, 5, true},
                           {"hint 4 active", 1, 4, false},
-                          {"hint 1 active", 0, 1, false}};
+                          {"hint 1 active", 0, 1, false},
+                          // Left up when its board was quit for the menu: no match can come here.
+                          {"a hint ended by a match", 1, 6, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         hintAt(0).wykonany = c.firstDone;
@@ -607,11 +609,13 @@ TEST_F(Tutorial, TheTreeScreenRunsTheHooks) {
     EXPECT_EQ(H::aktTut->goKill, 1);
 }
 
-TEST_F(Tutorial, ResetClearsEveryHintAlsoOfARepeatedId) {
+TEST_F(Tutorial, ResetClearsEveryHintAlsoOfARepeatedIdAndDropsTheOneUp) {
     loadScript({hint(1), hint(2, "\t\tid = 1"), hint(3)});
     for (auto& h : listaHintow) h->wykonany = 1;
+    H::aktTut = listaHintow[2];
     resetTutorial();
     for (auto& h : listaHintow) EXPECT_EQ(h->wykonany, 0);
+    EXPECT_FALSE(H::aktTut) << "else it would end as done in the new quest";
 }
 
 }  // namespace

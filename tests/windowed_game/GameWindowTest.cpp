@@ -27,6 +27,7 @@
 #include "platform/Clock.h"
 #include "platform/Draw.h"
 #include "platform/Platform.h"
+#include "support/WindowGame.h"
 #include "support/WindowShots.h"
 
 namespace {
@@ -86,18 +87,8 @@ double cpuMs() {
 }  // namespace
 
 TEST(GameWindow, FirstQuestLevelPlayedWithTheMouseThenWonAndALevelLostOnTime) {
-    ASSERT_FALSE(plat::isHeadless());
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-    fs::create_directories(shotDir());
-    plat::init();
-    gametest::startGame();
-    {
-        auto m = std::make_unique<ShotMouse>();
-        m->dir = shotDir();
-        shots = m.get();
-        mouse = std::move(m);
-    }
-    ASSERT_TRUE(plat::graphicsOpen());
+    shots = qmtest::startWindowedGame(shotDir());
+    ASSERT_TRUE(shots);
     { std::FILE* f = std::fopen("cheats.txt", "w"); ASSERT_TRUE(f); std::fclose(f); }
 
     // Level 1 of set 1 through the profile's quest bookkeeping.

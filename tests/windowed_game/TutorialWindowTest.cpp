@@ -19,6 +19,7 @@
 #include "tree/TreeTestEnv.h"
 #include "platform/Picture.h"
 #include "platform/Platform.h"
+#include "support/WindowGame.h"
 #include "support/WindowShots.h"
 
 namespace {
@@ -117,18 +118,8 @@ void expectPlayClear() {
 }  // namespace
 
 TEST(TutorialWindow, FirstQuestShowsEachHintInItsMomentAndEndsItOnItsKiller) {
-    ASSERT_FALSE(plat::isHeadless());
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-    fs::create_directories(shotDir());
-    plat::init();
-    gametest::startGame();
-    {
-        auto m = std::make_unique<qmtest::ShotMouse>();
-        m->dir = shotDir();
-        shots = m.get();
-        mouse = std::move(m);
-    }
-    ASSERT_TRUE(plat::graphicsOpen());
+    shots = qmtest::startWindowedGame(shotDir());
+    ASSERT_TRUE(shots);
     ASSERT_GE(listaHintow.size(), 17u);
     { std::FILE* f = std::fopen("cheats.txt", "w"); ASSERT_TRUE(f); std::fclose(f); }
     TProfile& prof = gametest::profile();
