@@ -265,7 +265,7 @@ TEST_F(Tutorial, ClickKillerFadesThePanelOutAndRestartsBothScreenClocks) {
     EXPECT_FALSE(tutorialPanelShowing()) << "the panel starts invisible";
     frames(*mainGame, 20);
     EXPECT_EQ(H::aktTut->a, 1.f);
-    EXPECT_TRUE(tutorialPanelShowing());
+    EXPECT_TRUE(mainGame->tutorialPanelShowing()) << "the board stands still under the panel";
     clickOK(*mainGame);
     EXPECT_EQ(H::aktTut->goKill, 1);
     int n = 0;

@@ -120,7 +120,7 @@ void expectPlayClear() {
 TEST(TutorialWindow, FirstQuestShowsEachHintInItsMomentAndEndsItOnItsKiller) {
     shots = qmtest::startWindowedGame(shotDir());
     ASSERT_TRUE(shots);
-    ASSERT_GE(listaHintow.size(), 17u);
+    ASSERT_GE(listaHintow.size(), 18u);
     { std::FILE* f = std::fopen("cheats.txt", "w"); ASSERT_TRUE(f); std::fclose(f); }
     TProfile& prof = gametest::profile();
     prof.mode = 0;
@@ -186,6 +186,7 @@ TEST(TutorialWindow, FirstQuestShowsEachHintInItsMomentAndEndsItOnItsKiller) {
         s.at("shop hint up", [] { return shown(5); },
              [] {
                  EXPECT_TRUE(treeTutorialHooks.guiAllowed()) << "the buttons work while hint 5 waits";
+                 EXPECT_EQ(treeScreen->Gui->getItem(U"play")->_a, 0) << "PLAY waits for the first ornament";
                  expectPointClear(50, 127, "the first product");
                  expectPointClear(458, 100, "the tree top");
                  expectPlayClear();
@@ -199,6 +200,10 @@ TEST(TutorialWindow, FirstQuestShowsEachHintInItsMomentAndEndsItOnItsKiller) {
                 })
             .at("hung: hint 5 done", [] { return H::getHintById(5)->wykonany == 1; },
                 [] { EXPECT_EQ(gametest::profile().all.size(), 1u); });
+        okHint(s, 18, "tut18_play_again", [] {
+            EXPECT_EQ(treeScreen->Gui->getItem(U"play")->_a, 1) << "PLAY works again";
+            expectPlayClear();
+        });
     });
     // Level 2: chains, then after eight idle seconds the move hint.
     {

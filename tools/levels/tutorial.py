@@ -55,12 +55,13 @@ def hints(first_board):
                   "Line up two tiles of the same kind",
                   "with a chained one to break its chain.",
                   "A double chain needs two matches."]),
+        # PLAY waits until the first ornament hangs; the last hint gives it back.
         dict(pos=SHOP_POS, killer="PLAYER_TREE_PUT",
              conds=[("TREE_SCREEN", "2"), ("HINT_EXECUTED", "1")],
+             actions=[("SET_TREE_BUTTON_PLAY_STATE", "1", "0")],
              txt=["You have stars to spend!",
                   "Pick an ornament in the shop on the",
-                  "left, then click the tree to hang it.",
-                  "PLAY takes you to the next board."]),
+                  "left, then click the tree to hang it."]),
         # Hint 6 is the one hint that lets the move arrows show: it carries the first swap.
         dict(pos=GAME_POS, killer="MATCH",
              conds=[("MAIN_GAME", "1"), ("HINT_EXECUTED", "2"), ("TIME_ELAPSED", "300")],
@@ -109,6 +110,11 @@ def hints(first_board):
              conds=[("MAIN_GAME", "2"), ("HINT_EXECUTED", "4"), ("TIME_ELAPSED", "8000")],
              txt=["Stuck? Wait a few seconds and",
                   "two arrows will show you a swap."]),
+        dict(pos=TREE_POS, killer="CLICK",
+             conds=[("TREE_SCREEN", "2"), ("HINT_EXECUTED", "5")],
+             actions=[("SET_TREE_BUTTON_PLAY_STATE", "1", "1")],
+             txt=["Lovely! Hang more if you like,",
+                  "then press PLAY for the next board."]),
     ]
     return h
 
