@@ -11,6 +11,7 @@
 #include "match3/TMainGame.h"
 #include "platform/Draw.h"
 #include "platform/Input.h"
+#include "tree/TTreeScreen.h"
 
 UString Control::_Where;
 UString Control::GAME_TYPE = U"QUEST";
@@ -54,6 +55,8 @@ bool gameAndQuestStep(const UString& p, UString& next) {
     TProfile* prof = activeProfile();
     if (p == U"MAIN-GAME") {
         next = (mainGame && mainGame->level) ? mainGame->mainLoop() : UString(U"MAIN-MENU");
+    } else if (p == U"TREE-SCREEN") {
+        next = treeScreen ? treeScreen->mainLoop() : UString(U"MAIN-GAME");
     } else if (p == U"MAIN-MENU-RESTART") {
         if (prof) restartQuestLevel(*prof);
         next = U"MAIN-MENU";

@@ -182,8 +182,8 @@ void _loadProfileTree(TKVTFile& f, TProfile& p) {
                            f.entriesIn(U"Profile::choinka"));
     const std::size_t bound = profileLinks.maxOrnaments > 0 ? static_cast<std::size_t>(profileLinks.maxOrnaments)
                                                             : static_cast<std::size_t>(PROFILE_MAX_ITEMS);
-    long long dropped = 0;
-    for (int w = 1; w <= n; ++w) {
+    int w = 1;
+    for (; w <= n && p.all.size() < bound; ++w) {
         const UString key = U"Profile::choinka::elm" + plat::intToText(w);
         const int id = integerOf(f.getString(key, 0));
         const UString typ = kvtUpper(f.getString(key, 1));
@@ -202,16 +202,12 @@ void _loadProfileTree(TKVTFile& f, TProfile& p) {
             o->typ = typ;
             for (int v : pos) o->pos.push_back(static_cast<float>(v));
         }
-        if (!o) continue;
-        if (p.all.size() >= bound) {
-            ++dropped;
-            continue;
-        }
-        p.all.push_back(std::move(o));
+        if (o) p.all.push_back(std::move(o));
     }
-    if (dropped > 0)
-        plat::print(U"Tree of profile " + p.name + U": " + plat::intToText(dropped) + U" ornaments beyond the first " +
-                    plat::intToText(static_cast<long long>(bound)) + U" were not kept");
+    // A tree that large is damaged or edited: the rest is not read (each lookup walks the group).
+    if (w <= n)
+        plat::print(U"Tree of profile " + p.name + U": " + plat::intToText(n - w + 1) + U" entries after the first " +
+                    plat::intToText(static_cast<long long>(bound)) + U" ornaments were not read");
 }
 
 TProfileRef loadProfile(const TProfileData& entry) {

@@ -6,6 +6,7 @@
 // <build>/tests/windowed_tree_shots/; frame figures are printed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -80,7 +81,13 @@ void playVisit(const std::string& prefix, bool night) {
     auto shot = [&](const std::string& n) { shots->wanted = prefix + "_" + n; };
     Pt a, b, p1, p2, chainMid;
     int starsBefore = 0;
-    s.everyFrame = [] { shots->store(); };
+    int drawCalls = 0, quads = 0;
+    s.everyFrame = [&] {
+        shots->store();
+        const plat::FrameStats st = plat::lastFrameStats();
+        drawCalls = std::max(drawCalls, st.drawCalls);
+        quads = std::max(quads, st.quads);
+    };
     s.at("scene set", [] { return true; }, [&] { EXPECT_EQ(ts().isNight(), night); })
         .at("panel half way", [] { return ts()._per >= 0.5f; }, [&] { shot("00_panel_sliding_in"); })
         .at("panel in", [] { return ts().per == 1.f; }, [&] { shot("01_panel_in"); })
@@ -244,6 +251,8 @@ void playVisit(const std::string& prefix, bool night) {
     EXPECT_TRUE(s.finished()) << prefix << " stopped at " << s.pending();
     EXPECT_EQ(plat::toUtf8(r), "MAIN-GAME");
     fs::remove("cheats.txt");
+    std::printf("frame figures of the %s visit (%dx%d window): GL draw calls per frame %d (max), quads %d\n",
+                prefix.c_str(), plat::graphicsWidth(), plat::graphicsHeight(), drawCalls, quads);
 }
 
 }  // namespace
