@@ -4,6 +4,8 @@
 // rests. The flip (the headless recorder hand-over) is timed separately.
 #include <benchmark/benchmark.h>
 
+#include "GameBench.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -26,13 +28,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The resource folder of the build this program belongs to (<build>/bench/.. ), or QM_RESOURCES.
-std::string resourceDir() {
-    if (const char* env = std::getenv("QM_RESOURCES")) return env;
-    const fs::path exe = fs::path(plat::toUtf8(plat::appPath()));
-    return (exe.parent_path().parent_path() / "Quillmere.app/Contents/Resources").string();
-}
 
 std::shared_ptr<TLevel> makeLevel() {
     auto lv = std::make_shared<TLevel>();
@@ -149,25 +144,4 @@ BENCHMARK(BM_RecorderOnly)->Arg(900)->Unit(benchmark::kMicrosecond)->MinTime(1.0
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // The start-up writes the user data folder: a temporary HOME keeps the real one clean.
-    const std::string home = (fs::temp_directory_path() / "qm-bench-home").string();
-    fs::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-    setenv("QM_NO_DIALOGS", "1", 1);
-    plat::headless::Options o;
-    o.flipCap = 1LL << 40;
-    plat::headless::enable(o);
-    plat::init();
-    const std::string res = resourceDir();
-    if (chdir(res.c_str()) != 0) return 2;
-    createGlobals();
-    init();
-    if (!profileManager->profile) profileManager->createFirstProfile(U"Bench");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ec;
-    fs::remove_all(home, ec);
-    return 0;
-}
+int main(int argc, char** argv) { return gamebench::runAfterStartUp(argc, argv, "qm-bench-home"); }

@@ -4,6 +4,8 @@
 // it. The flip (the headless recorder hand-over) is timed separately.
 #include <benchmark/benchmark.h>
 
+#include "GameBench.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -22,12 +24,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string resourceDir() {
-    if (const char* env = std::getenv("QM_RESOURCES")) return env;
-    const fs::path exe = fs::path(plat::toUtf8(plat::appPath()));
-    return (exe.parent_path().parent_path() / "Quillmere.app/Contents/Resources").string();
-}
 
 bool onTree(int x, int y) {
     for (int i = 0; i < 5; ++i)
@@ -105,24 +101,4 @@ BENCHMARK(BM_TreeFrameWithFlip)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    const std::string home = (fs::temp_directory_path() / "qm-bench-tree-home").string();
-    fs::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-    setenv("QM_NO_DIALOGS", "1", 1);
-    plat::headless::Options o;
-    o.flipCap = 1LL << 40;
-    plat::headless::enable(o);
-    plat::init();
-    const std::string res = resourceDir();
-    if (chdir(res.c_str()) != 0) return 2;
-    createGlobals();
-    init();
-    if (!profileManager->profile) profileManager->createFirstProfile(U"Bench");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ec;
-    fs::remove_all(home, ec);
-    return 0;
-}
+int main(int argc, char** argv) { return gamebench::runAfterStartUp(argc, argv, "qm-bench-tree-home"); }

@@ -35,7 +35,8 @@ using TProfileDataRef = std::shared_ptr<TProfileData>;
 
 // One ornament on the tree as the profile file keeps it: the ornament data's id, its type word
 // ("BOMBKA", "LAMPKA", "DEKOR", "OZDOBA", "LANCUCH") and its position (x, y; a chain x1, y1,
-// x2, y2). The tree screen builds its ornament objects from these.
+// x2, y2). The tree screen's ornament objects derive from it, keep their own position fields
+// and leave pos empty; a profile read without the tree's links keeps these plain items.
 class TChoinkaItem {
 public:
     int id = 0;

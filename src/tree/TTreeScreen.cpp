@@ -585,13 +585,17 @@ void hang(const TElementChoinkiRef& o) {
 
 }  // namespace
 
-void TTreeScreen::putBombka(const TElementDataRef& d, int x, int y) {
-    hang(createBombka(d, x, y));
-    generateCreationParticles(x + d->getXAd(), y + d->getYAd(), 15);
+void TTreeScreen::endPut() {
     picked = nullptr;
     dHidePer = 1;
     plat::flushMouse();
     if (mouse) mouse->clear();
+}
+
+void TTreeScreen::putBombka(const TElementDataRef& d, int x, int y) {
+    hang(createBombka(d, x, y));
+    generateCreationParticles(x + d->getXAd(), y + d->getYAd(), 15);
+    endPut();
 }
 
 void TTreeScreen::putOzdobka(const TElementDataRef& d, int x, int y) {
@@ -613,27 +617,18 @@ void TTreeScreen::putOzdobka(const TElementDataRef& d, int x, int y) {
     else
         hang(createOzdobka(d, x, y));
     generateCreationParticles(x + d->getXAd(), y + d->getYAd(), 15);
-    picked = nullptr;
-    dHidePer = 1;
-    plat::flushMouse();
-    if (mouse) mouse->clear();
+    endPut();
 }
 
 void TTreeScreen::putLampka(const TElementDataRef& d, int x, int y) {
     hang(createLampka(d, x, y));
     generateCreationParticles(x, y, 15);
-    picked = nullptr;
-    dHidePer = 1;
-    plat::flushMouse();
-    if (mouse) mouse->clear();
+    endPut();
 }
 
 void TTreeScreen::putDekor(const TElementDataRef& d, int x, int y) {
     hang(createDekor(d, x, y));
-    picked = nullptr;
-    dHidePer = 1;
-    plat::flushMouse();
-    if (mouse) mouse->clear();
+    endPut();
 }
 
 void TTreeScreen::putLancuch(const TElementDataRef& d, int x, int y) {

@@ -97,7 +97,7 @@ public:
     virtual void _drawSun();
     virtual void _drawSanta();
     virtual void _drawChoinka();
-    virtual void __drawBombki() {}
+    virtual void __drawBombki() {}  // the profile's separate bauble list stays empty
     virtual void _drawOzdoby();
     virtual void _drawPanels();
     virtual void _drawKategorie();
@@ -107,7 +107,7 @@ public:
     virtual void _drawProdukty();
     virtual void _drawLancuch();
     virtual void _drawPicked();
-    virtual void _drawOverOb() {}
+    virtual void _drawOverOb() {}  // draws nothing
     virtual void drawFromOther();
     // updating
     virtual void _updatePer();
@@ -161,6 +161,8 @@ public:
     bool isNight() const { return gfx == gfxNight; }
     // The panel offset: 0 shown, minus the panel's width hidden.
     float panelOffset() const;
+    // What every put does last: nothing carried, the panel comes back, the click is used up.
+    void endPut();
     // The active profile's stars (0 without a profile).
     int balance() const;
 };

@@ -17,9 +17,12 @@
 #include "framework/TProfileManager.h"
 #include "framework/TZBuffer.h"
 #include "game/GameEnv.h"
+#include "gui/TGui.h"
 #include "platform/Draw.h"
 #include "platform/Headless.h"
+#include "framework/Pixel.h"
 #include "tree/TElementChoinki.h"
+#include "tree/TSanta.h"
 #include "tree/TTreeScreen.h"
 #include "tree/TreeTestEnv.h"
 
@@ -45,8 +48,16 @@ bool printed(const std::string& part) {
 class TreeData : public ::testing::Test {
 protected:
     TProfile* prof = nullptr;
+    // The message boxes the start-up showed (missing pictures, layouts, data).
+    static std::vector<UString>& startupBoxes() {
+        static std::vector<UString> boxes;
+        return boxes;
+    }
     void SetUp() override {
+        static bool started = false;
         gametest::startGame();
+        if (!started) startupBoxes() = plat::headless::messageBoxes();
+        started = true;
         prof = &gametest::profile();
         prof->QUEST_startNew();
         prof->nrLeveluQuest = 1;
@@ -250,7 +261,9 @@ TEST_F(TreeData, DecoratedTreeComesBackIdenticallyAndSavesTheSameBytes) {
         auto a = std::dynamic_pointer_cast<TElementChoinki>(prof->all[i]);
         auto b = std::dynamic_pointer_cast<TElementChoinki>(back->all[i]);
         ASSERT_TRUE(b) << i;
-        EXPECT_EQ(typeid(*a), typeid(*b)) << i;
+        const TElementChoinki& ra = *a;
+        const TElementChoinki& rb = *b;
+        EXPECT_EQ(typeid(ra), typeid(rb)) << i;
         EXPECT_EQ(a->data, b->data) << i;
         EXPECT_EQ(a->getPosString(), b->getPosString()) << i;
     }
@@ -411,6 +424,42 @@ TEST_F(TreeData, KilledSaveOfADecoratedTreeLeavesTheOldOrTheNewFile) {
     TProfileData entry;
     entry.url = prof->url;
     EXPECT_EQ(loadProfile(entry)->all.size(), prof->all.size());
+}
+
+}  // namespace
+
+namespace {
+
+// Every picture and data file the tree screen reads is in the built resource folder: nothing
+// reported at start-up, every piece, panel, tab, sign and ornament loaded.
+TEST_F(TreeData, EveryPictureAndFileTheTreeScreenReadsIsInTheBundle) {
+    for (const auto& m : startupBoxes()) ADD_FAILURE() << plat::toUtf8(m);
+    TTreeScreen& t = ts();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(t.choinkaDay[static_cast<std::size_t>(i)] && t.choinkaNight[static_cast<std::size_t>(i)]) << i;
+        EXPECT_TRUE(t.inactiveImg[static_cast<std::size_t>(i)] && t.activeImg[static_cast<std::size_t>(i)]) << i;
+    }
+    for (const auto& p : {t.gfxDay, t.gfxNight, t.sun[0], t.sun[1], t.sun[2], t.panelL, t.panelK, t.panelOko,
+                          t.panelP, t.pole, t.kosz, t.sign[0], t.sign[1], TSanta::img, pixel})
+        EXPECT_TRUE(p);
+    for (const char32_t* id : {U"play", U"next", U"prev", U"eye"}) EXPECT_TRUE(t.Gui->getItem(id)) << plat::toUtf8(id);
+    ASSERT_EQ(t.kategorie.size(), 5u);
+    int tops = 0;
+    for (const auto& k : t.kategorie) {
+        EXPECT_FALSE(k->produkty.empty()) << k->id;
+        for (const auto& d : k->produkty) {
+            EXPECT_TRUE(d->gfx) << plat::toUtf8(d->typ) << " " << d->id;
+            EXPECT_GT(d->scale, 0.f) << plat::toUtf8(d->typ) << " " << d->id;
+            if (auto l = std::dynamic_pointer_cast<TLampkaData>(d)) {
+                EXPECT_TRUE(l->light) << "glow of light " << d->id;
+            }
+            tops += d->isTopStar() ? 1 : 0;
+        }
+    }
+    EXPECT_GE(tops, 1);
+    // The tree's points the code relies on: the top and the decoration band.
+    EXPECT_TRUE(treetest::onTree(458, 112)) << "just below the top";
+    EXPECT_FALSE(treetest::onTree(458, 60)) << "above the top";
 }
 
 }  // namespace

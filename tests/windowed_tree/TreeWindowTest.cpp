@@ -263,7 +263,30 @@ TEST(TreeWindow, NewQuestDecoratedByNightAndByDay) {
     treeTutorialHooks = {};  // the shop alone: the tutorial's hints have their own window test
     playVisit("night", true);
     playVisit("day", false);
-    EXPECT_EQ(shots->saved.size(), 38u);
+    // Every ornament of the catalogue on one tree, by night: how they read at 800 x 600.
+    prof().QUEST_startNew();
+    prof().nrLeveluQuest = 1;
+    int n = 0;
+    auto spot = [&](int i) { return treePoint(330 + (i * 53) % 260, 150 + (i * 37) % 380); };
+    for (auto* list : {&listaBombek, &listaOzdobek, &listaLampek})
+        for (const auto& d : *list) {
+            const Pt p = d->isTopStar() ? Pt{458, 100} : spot(n++);
+            prof().addObject(createOrnament(d, {p.x, p.y}));
+        }
+    for (const auto& d : listaLancuchow) {
+        const Pt a = spot(n++);
+        prof().addObject(createLancuch(d, a.x, a.y, a.x + 70, a.y + 8));
+    }
+    for (std::size_t i = 0; i < listaDekorow.size(); ++i)
+        prof().addObject(createDekor(listaDekorow[i], 120 + static_cast<int>(i) * 62, i % 2 ? 515 : 575));
+    Script all;
+    all.everyFrame = [] { shots->store(); };
+    all.after(150, "every ornament", [] { shots->wanted = "night_19_every_ornament"; })
+        .after(5, "play", [] { click(widget(U"play")); });
+    all.install();
+    EXPECT_EQ(plat::toUtf8(ts().mainLoop()), "MAIN-GAME");
+    Script::uninstall();
+    EXPECT_EQ(shots->saved.size(), 39u);
     // What PLAY saved comes back the same after reading the profile anew.
     TProfileData entry;
     entry.url = prof().url;
