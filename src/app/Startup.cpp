@@ -32,6 +32,7 @@
 #include "match3/TWinScreen.h"
 #include "match3/TLevelManager.h"
 #include "match3/TTileData.h"
+#include "match3/TTutorialHint.h"
 #include "platform/Clock.h"
 #include "platform/Draw.h"
 #include "platform/Files.h"
@@ -102,6 +103,7 @@ void createGlobals() {
     ramki = {};
     plat::setTitle(U"The Quillmere");
     myFolderName = U"Quillmere";
+    installTutorialHooks();  // the empty hint list and the screens' tutorial hooks
     particlesList = std::make_unique<TParticleList>();
     emittersList = std::make_unique<TParticleList>();
     flyingTiles = std::make_unique<plat::ObjList<TFlyingTile>>();

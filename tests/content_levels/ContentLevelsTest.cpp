@@ -488,6 +488,14 @@ TEST_F(ContentTest, TutorialFollowsTheHintRules) {
             EXPECT_EQ(c["TREE_SCREEN"], "1");
             EXPECT_EQ(killer, "CLICK");
         }
+        if (c.count("LEVEL_DRAWED")) {
+            // The hidden board of a level's two-second start delay counts as drawn.
+            ASSERT_EQ(c.count("TIME_ELAPSED"), 1u) << "shows over the hidden board";
+            EXPECT_GE(std::stoi(c["TIME_ELAPSED"]), 2100) << "shows over the hidden board";
+        }
+        if (killer == "MATCH") {
+            EXPECT_TRUE(c.count("MAIN_GAME") || c.count("MAIN_GAME_SCREEN")) << "a match never comes on the tree";
+        }
         if (all.find("hain") != std::string::npos) chainsTaught = true;
         if (killer == "PLAYER_TREE_PUT") {
             EXPECT_EQ(k, 5) << "only hint 5 leaves the tree screen's buttons working while it waits";

@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/Draw.h"
 #include "platform/Platform.h"
+#include "support/WindowGame.h"
 #include "support/WindowShots.h"
 #include "tree/TElementChoinki.h"
 #include "tree/TreeTestEnv.h"
@@ -257,18 +258,9 @@ void playVisit(const std::string& prefix, bool night) {
 }  // namespace
 
 TEST(TreeWindow, NewQuestDecoratedByNightAndByDay) {
-    ASSERT_FALSE(plat::isHeadless());
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-    fs::create_directories(shotDir());
-    plat::init();
-    gametest::startGame();
-    {
-        auto m = std::make_unique<qmtest::ShotMouse>();
-        m->dir = shotDir();
-        shots = m.get();
-        mouse = std::move(m);
-    }
-    ASSERT_TRUE(plat::graphicsOpen());
+    shots = qmtest::startWindowedGame(shotDir());
+    ASSERT_TRUE(shots);
+    treeTutorialHooks = {};  // the shop alone: the tutorial's hints have their own window test
     playVisit("night", true);
     playVisit("day", false);
     // Every ornament of the catalogue on one tree, by night: how they read at 800 x 600.

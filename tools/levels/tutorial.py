@@ -5,11 +5,17 @@
 #
 # Level numbers in MAIN_GAME / TREE_SCREEN count within the set; the quest opens the tree screen
 # with level 1 before the first board and with level n + 1 after board n is won.
+#
+# A board counts as drawn (LEVEL_DRAWED) also during its two-second start delay, while it is still
+# hidden: hints that wait for the drawn board also wait SHOWN ms after the screen started.
+
+SHOWN = ("TIME_ELAPSED", "2500")
 
 PANEL = "gfx/gui/tutorial/panel.png"
 GAME_POS = (230, 405)   # below the rows the first boards use for their lessons
-TREE_POS = (420, 330)   # right of the tree, above the PLAY button
-SHOP_POS = (215, 140)   # beside the shop panel
+TOP_POS = (230, 3)      # over the top bar, clear of every plate of a ten-row board
+TREE_POS = (460, 8)     # in the sky at the top right: clear of the shop, PLAY, the trash can
+SHOP_POS = TREE_POS     # and of all of the tree but the right edge of its tip
 
 
 def hints(first_board):
@@ -32,7 +38,7 @@ def hints(first_board):
                   "spend them here to decorate your tree.",
                   "Press OK, then PLAY to begin."]),
         dict(pos=GAME_POS, killer="CLICK",
-             conds=[("MAIN_GAME", "1"), ("LEVEL_DRAWED", None), ("HINT_EXECUTED", "1")],
+             conds=[("MAIN_GAME", "1"), ("LEVEL_DRAWED", None), ("HINT_EXECUTED", "1"), SHOWN],
              actions=[("LIGHT_UP",)],
              txt=["The glowing cells are plates.",
                   "A match on a plate breaks it and",
@@ -44,17 +50,18 @@ def hints(first_board):
                   "In timed play the clock at the top",
                   "counts down: finish before it ends."]),
         dict(pos=GAME_POS, killer="CLICK",
-             conds=[("MAIN_GAME", "2"), ("LEVEL_DRAWED", None), ("HINT_EXECUTED", "6")],
+             conds=[("MAIN_GAME", "2"), ("LEVEL_DRAWED", None), ("HINT_EXECUTED", "6"), SHOWN],
              txt=["Chained tiles cannot be moved.",
                   "Line up two tiles of the same kind",
                   "with a chained one to break its chain.",
                   "A double chain needs two matches."]),
+        # PLAY waits until the first ornament hangs; the last hint gives it back.
         dict(pos=SHOP_POS, killer="PLAYER_TREE_PUT",
              conds=[("TREE_SCREEN", "2"), ("HINT_EXECUTED", "1")],
+             actions=[("SET_TREE_BUTTON_PLAY_STATE", "1", "0")],
              txt=["You have stars to spend!",
                   "Pick an ornament in the shop on the",
-                  "left, then click the tree to hang it.",
-                  "PLAY takes you to the next board."]),
+                  "left, then click the tree to hang it."]),
         # Hint 6 is the one hint that lets the move arrows show: it carries the first swap.
         dict(pos=GAME_POS, killer="MATCH",
              conds=[("MAIN_GAME", "1"), ("HINT_EXECUTED", "2"), ("TIME_ELAPSED", "300")],
@@ -64,7 +71,7 @@ def hints(first_board):
                   "Press OK, then make the swap",
                   "the arrows point at."]),
         dict(pos=GAME_POS, killer="CLICK",
-             conds=[("MAIN_GAME", "3"), ("LEVEL_DRAWED", None), ("HINT_EXECUTED", "4")],
+             conds=[("MAIN_GAME", "3"), ("LEVEL_DRAWED", None), ("HINT_EXECUTED", "4"), SHOWN],
              txt=["Match four or more tiles with one swap",
                   "and a tile on the board turns into",
                   "a bonus. Click a bonus twice, or swap",
@@ -73,18 +80,19 @@ def hints(first_board):
     for bid, txt in bonus:
         h.append(dict(pos=GAME_POS, killer="CLICK",
                       conds=[("MAIN_GAME_SCREEN", None), ("LEVEL_DRAWED", None), ("HINT_EXECUTED", "7"),
-                             ("BONUS_SHOWED", str(bid))],
+                             ("BONUS_SHOWED", str(bid)), SHOWN],
                       actions=[("MAKE_ARROW", "BONUS", str(bid))],
                       txt=txt))
     h += [
-        dict(pos=GAME_POS, killer="CLICK",
-             conds=[("MAIN_GAME", "4"), ("LEVEL_DRAWED", None), ("HINT_EXECUTED", "7")],
+        # Its plates glow down to the second-last row: the panel sits above them.
+        dict(pos=TOP_POS, killer="CLICK",
+             conds=[("MAIN_GAME", "4"), ("LEVEL_DRAWED", None), ("HINT_EXECUTED", "7"), SHOWN],
              actions=[("LIGHT_UP",)],
              txt=["Gold plates are tougher:",
                   "each one needs two matches",
                   "and pays a star for both."]),
         dict(pos=GAME_POS, killer="CLICK",
-             conds=[("MAIN_GAME", "5"), ("LEVEL_DRAWED", None), ("HINT_EXECUTED", "13")],
+             conds=[("MAIN_GAME", "5"), ("LEVEL_DRAWED", None), ("HINT_EXECUTED", "13"), SHOWN],
              txt=["Gaps in the board stop falling tiles.",
                   "New tiles appear below them, and",
                   "tiles slide down beside them."]),
@@ -102,6 +110,11 @@ def hints(first_board):
              conds=[("MAIN_GAME", "2"), ("HINT_EXECUTED", "4"), ("TIME_ELAPSED", "8000")],
              txt=["Stuck? Wait a few seconds and",
                   "two arrows will show you a swap."]),
+        dict(pos=TREE_POS, killer="CLICK",
+             conds=[("TREE_SCREEN", "2"), ("HINT_EXECUTED", "5")],
+             actions=[("SET_TREE_BUTTON_PLAY_STATE", "1", "1")],
+             txt=["Lovely! Hang more if you like,",
+                  "then press PLAY for the next board."]),
     ]
     return h
 
