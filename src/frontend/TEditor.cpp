@@ -256,14 +256,20 @@ void TEditor::_drawLevel() {
 
 void TEditor::_drawTiles() {
     if (typ != 0 || !panelVisible || !level) return;
+    _drawKindPalette(listOf(tilesData), level->availableTiles, TRGB{0, 0, 0}, txtTiles);
+}
+
+// A palette of kinds: a rectangle of `mark` behind the kinds on offer, the hovered one lit, the
+// selected one framed.
+void TEditor::_drawKindPalette(const std::vector<TTileDataRef>& kinds, const std::vector<TTileDataRef>& offered,
+                               const TRGB& mark, const UString& title) {
     plat::setFont(font);
-    _drawSpecText(txtTiles, 940, 65, TRGB{255, 255, 255}, TRGB{0, 0, 0}, U"CENTER", 1.f, true);
-    const auto kinds = listOf(tilesData);
+    _drawSpecText(title, 940, 65, TRGB{255, 255, 255}, TRGB{0, 0, 0}, U"CENTER", 1.f, true);
     for (std::size_t k = 0; k < kinds.size(); ++k) {
         float x = 0, y = 0;
         paletteCell(static_cast<int>(k), TileW, TileH, x, y);
-        if (contains(level->availableTiles, kinds[k])) {
-            plat::setColor(0, 0, 0);
+        if (contains(offered, kinds[k])) {
+            plat::setColor(mark.r, mark.g, mark.b);
             plat::setAlpha(0.5f);
             plat::drawRect(x - TileW / 2.f, y - TileH / 2.f, TileW, TileH);
         }
@@ -309,31 +315,7 @@ void TEditor::_drawTilesBacks() {
 
 void TEditor::_drawBonusy() {
     if (typ != 5 || !panelVisible || !level) return;
-    plat::setFont(font);
-    _drawSpecText(txtBack, 940, 65, TRGB{255, 255, 255}, TRGB{0, 0, 0}, U"CENTER", 1.f, true);
-    const auto kinds = listOf(listaBonusow);
-    for (std::size_t k = 0; k < kinds.size(); ++k) {
-        float x = 0, y = 0;
-        paletteCell(static_cast<int>(k), TileW, TileH, x, y);
-        if (contains(level->availableBonuses, kinds[k])) {
-            plat::setColor(255, 0, 0);
-            plat::setAlpha(0.5f);
-            plat::drawRect(x - TileW / 2.f, y - TileH / 2.f, TileW, TileH);
-        }
-        if (overTd && overTd == kinds[k]) {
-            plat::setColor(255, 255, 255);
-            plat::setAlpha(0.4f);
-            plat::drawRect(x - TileW / 2.f, y - TileH / 2.f, TileW, TileH);
-        }
-        plat::setColor(255, 255, 255);
-        plat::setAlpha(1.f);
-        kinds[k]->draw(x, y, 2, 0);
-        if (clickedTd && clickedTd == kinds[k] && clickedImg) {
-            plat::setScale(ts, ts);
-            plat::drawImage(clickedImg, x, y);
-            plat::setScale(1.f, 1.f);
-        }
-    }
+    _drawKindPalette(listOf(listaBonusow), level->availableBonuses, TRGB{255, 0, 0}, txtBack);
 }
 
 void TEditor::_drawDEBUG() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "framework/TEkran.h"
 #include "match3/TLevel.h"
@@ -12,6 +13,7 @@
 #include "platform/UString.h"
 
 class TTextEntry;
+struct TRGB;
 
 class TEditor : public TEkran {
 public:
@@ -92,6 +94,8 @@ public:
     bool openLevelFrom(const UString& path);
 
 private:
+    void _drawKindPalette(const std::vector<TTileDataRef>& kinds, const std::vector<TTileDataRef>& offered,
+                          const TRGB& mark, const UString& title);
     void _startTypedPath(int mode);
     void _updateTypedPath();
     void _drawTypedPath();
