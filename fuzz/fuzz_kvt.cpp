@@ -1,4 +1,5 @@
-// Fuzz target: the key/group reader, lookups, splitters and the writer's stability.
+// Fuzz target: the key/group reader, lookups, splitters, and the writer's round trip.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,33 +16,55 @@
 
 namespace {
 
-// A name as the writer prints it: without the characters it strips, trimmed.
-UString written(const UString& s) {
+// A name the format holds as it is: one byte per character, its double quotes paired and no
+// brace outside them. Any other name may be written otherwise, but keeps its length.
+bool holdable(const UString& s) {
+    bool quoted = false;
+    for (char32_t c : s) {
+        if (c > 0xFF) return false;
+        if (c == U'"')
+            quoted = !quoted;
+        else if (!quoted && (c == U'{' || c == U'}'))
+            return false;
+    }
+    return !quoted;
+}
+
+bool sameName(const UString& a, const UString& b) { return holdable(a) ? a == b : a.size() == b.size(); }
+
+// A string value as written: between quotes, without the quotes and characters one byte cannot
+// hold (a value the reader builds never holds "=" or a line feed).
+UString writtenString(const UString& s) {
     UString out;
     for (char32_t c : s)
-        if (!(c == U'"' || c == U'{' || c == U'}' || c == U'=' || c == U'\r' || c == U'\n' || c > 0xFF))
-            out += c;
-    return kvtTrim(out);
-}
-
-// Structure of a tree as the writer sees it: names as written, number values trimmed (a number
-// read back keeps the blank that follows "=" or ","), without the root's own entries.
-void canon(const TKVTGroup& g, UString& out, bool root) {
-    out += U"[" + written(g._id) + U"|";
-    if (!root)
-        for (const auto& e : g._listaWpisow) {
-            out += U"<" + written(e->_id) + U"#" + plat::intToText(e->_type);
-            for (const auto& v : e->_value) out += U"," + (e->_type == _KVT_number ? kvtTrim(v) : v);
-            out += U">";
-        }
-    for (const auto& s : g._listaGrup) canon(*s, out, false);
-    out += U"]";
-}
-
-UString canon(const TKVTFile& f) {
-    UString out;
-    canon(f._grupa, out, true);
+        if (c != U'"' && c <= 0xFF) out += c;
     return out;
+}
+
+bool sameNumber(const UString& a, const UString& b) {
+    const float x = plat::textToFloat(a), y = plat::textToFloat(b);
+    return x == y || (std::isnan(x) && std::isnan(y));
+}
+
+// The tree read back from the writer's text is the tree first read: the same groups, keys,
+// values, types and order (the root's own entries are never written).
+bool sameTree(const TKVTGroup& a, const TKVTGroup& b, bool root) {
+    if (!root) {
+        if (!sameName(a._id, b._id) || a._listaWpisow.size() != b._listaWpisow.size()) return false;
+        for (std::size_t i = 0; i < a._listaWpisow.size(); ++i) {
+            const TKVTEntry& x = *a._listaWpisow[i];
+            const TKVTEntry& y = *b._listaWpisow[i];
+            if (!sameName(x._id, y._id) || x._type != y._type || x._value.size() != y._value.size()) return false;
+            for (std::size_t k = 0; k < x._value.size(); ++k)
+                if (x._type == _KVT_number ? !sameNumber(x._value[k], y._value[k])
+                                           : writtenString(x._value[k]) != y._value[k])
+                    return false;
+        }
+    }
+    if (a._listaGrup.size() != b._listaGrup.size()) return false;
+    for (std::size_t i = 0; i < a._listaGrup.size(); ++i)
+        if (!sameTree(*a._listaGrup[i], *b._listaGrup[i], false)) return false;
+    return true;
 }
 
 }  // namespace
@@ -75,14 +98,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)rozbijTekstQ(text, sep);
     }
 
-    // Once written, the tree is a fixed point of read-then-write.
+    // Written and read back, the tree is the same; and so once more from what was read back.
     const UString w1 = f.toText();
     TKVTFile t2;
     t2.loadFromText(w1);
-    const UString w2 = t2.toText();
+    if (!sameTree(f._grupa, t2._grupa, true)) abort();
     TKVTFile t3;
-    t3.loadFromText(w2);
-    if (canon(t2) != canon(t3)) abort();
+    t3.loadFromText(t2.toText());
+    if (!sameTree(t2._grupa, t3._grupa, true)) abort();
     for (char32_t c : w1)
         if (c > 0xFF) abort();
 

@@ -13,22 +13,57 @@ int32_t HOB_Notify = 0;
 
 namespace {
 
-// Characters a written value, key or group name may not carry: they would change the structure
-// of the file on the next read (quotes, braces, "=", line breaks) or would not survive the
-// one-byte-per-character writing.
-bool unwritable(char32_t c) {
-    return c == U'"' || c == U'{' || c == U'}' || c == U'=' || c == U'\r' || c == U'\n' || c > 0xFF;
-}
-
-UString writable(const UString& s, bool alsoComma = false) {
+// A string value is written between double quotes, so only what would end the quotes or the
+// line (a double quote, "=", a line feed) or what one byte cannot hold is left out; braces and
+// commas are ordinary characters between quotes.
+UString writableString(const UString& s) {
     UString out;
     out.reserve(s.size());
-    for (char32_t c : s) {
-        if (unwritable(c) || (alsoComma && c == U',')) continue;
-        out.push_back(c);
-    }
+    for (char32_t c : s)
+        if (!(c == U'"' || c == U'=' || c == U'\n' || c > 0xFF)) out.push_back(c);
     return out;
 }
+
+// A number value is written bare: quotes, braces, "=", commas and line breaks would change the
+// structure of the next read, characters above U+00FF would not survive the one-byte writing.
+UString writableNumber(const UString& s) {
+    UString out;
+    out.reserve(s.size());
+    for (char32_t c : s)
+        if (!(c == U'"' || c == U'{' || c == U'}' || c == U'=' || c == U',' || c == U'\r' || c == U'\n' ||
+              c > 0xFF))
+            out.push_back(c);
+    return out;
+}
+
+// A key or group name as written, so that the next read builds the same name wherever the format
+// can hold it. Each character that cannot be written as it is becomes "?": one above U+00FF, a
+// line feed, "=" in a key, a brace outside double quotes, and the last double quote of a name
+// that holds an odd number of them (it would quote the rest of the file). Carriage returns,
+// other control characters, "=" in a group name and paired quotes stay.
+UString writableName(const UString& s, bool key) {
+    UString out = s;
+    std::size_t quotes = 0, lastQuote = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        char32_t& c = out[i];
+        if (c > 0xFF || c == U'\n' || (key && c == U'=')) c = U'?';
+        if (c == U'"') {
+            ++quotes;
+            lastQuote = i;
+        }
+    }
+    if (quotes % 2 == 1) out[lastQuote] = U'?';
+    bool quoted = false;
+    for (char32_t& c : out) {
+        if (c == U'"')
+            quoted = !quoted;
+        else if (!quoted && (c == U'{' || c == U'}'))
+            c = U'?';
+    }
+    return kvtTrim(out);
+}
+
+bool sameReading(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
 // Integer reading of a stored number text: optional white space, optional sign, decimal digits;
 // what follows is ignored. Saturates at the 64-bit range.
@@ -153,28 +188,7 @@ std::vector<UString> split(const UString& text, const UString& sep, const UStrin
 
 namespace {
 
-char32_t upperChar(char32_t c) {
-    if (c >= U'a' && c <= U'z') return c - 32;
-    if (c <= 0xB4) return c;
-    if (c == 0xB5) return 0x39C;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
-    if (c == 0xFF) return 0x178;
-    if (c >= 0x100 && c <= 0x17F) {
-        if (c == 0x131) return U'I';
-        if (c == 0x17F) return U'S';
-        if ((c <= 0x137 || (c >= 0x14A && c <= 0x177)) && (c & 1)) return c - 1;
-        if (((c >= 0x139 && c <= 0x148) || (c >= 0x17A && c <= 0x17E)) && !(c & 1)) return c - 1;
-        return c;
-    }
-    if (c >= 0x3B1 && c <= 0x3CB) return c == 0x3C2 ? 0x3A3 : c - 32;
-    if (c == 0x3AC) return 0x386;
-    if (c >= 0x3AD && c <= 0x3AF) return c - 37;
-    if (c == 0x3CC) return 0x38C;
-    if (c == 0x3CD || c == 0x3CE) return c - 63;
-    if (c >= 0x430 && c <= 0x44F) return c - 32;
-    if (c >= 0x450 && c <= 0x45F) return c - 80;
-    return c;
-}
+using plat::upperChar;
 
 // name (any case) against an already upper-cased key, without building a copy.
 bool matchesUpper(const UString& name, std::u32string_view upperKey) {
@@ -239,25 +253,30 @@ std::vector<UString> rozbijTekstQ(const UString& text, const UString& sep, const
 // ---- TKVTEntry ---------------------------------------------------------------------------
 
 UString TKVTEntry::toTxt() const {
-    UString out = kvtTrim(writable(_id)) + U" = ";
+    // An empty key is written "= =": the reader takes the first non-empty piece between the
+    // equals signs, trimmed, as the key, which is the blank between them.
+    const UString key = writableName(_id, true);
+    UString out = key.empty() ? UString(U"= = ") : key + U" = ";
     for (std::size_t i = 0; i < _value.size(); ++i) {
         if (i > 0) out += U", ";
         const UString& v = _value[i];
         if (_type != _KVT_number) {
-            out += U"\"" + writable(v) + U"\"";
+            out += U"\"" + writableString(v) + U"\"";
         } else if (v.empty()) {
             out += U"0";
         } else if (const long long whole = plainWhole(v); whole != kNotWhole) {
             out += decimal(whole);
         } else {
-            // Judged on the text as it would be written, so the choice holds on the next read.
-            const UString w = writable(v, true);
-            const long long iv = integerReading(w);
-            const float fv = plat::textToFloat(w);
-            if (static_cast<float>(iv) == fv)
+            // Judged on the stored text, as the value reads now. A text that must lose characters
+            // to be written keeps its reading, or is written as the number it reads as.
+            const long long iv = integerReading(v);
+            const float fv = plat::textToFloat(v);
+            if (static_cast<float>(iv) == fv) {
                 out += decimal(iv);
-            else
-                out += w;
+            } else {
+                const UString w = writableNumber(v);
+                out += sameReading(plat::textToFloat(w), fv) ? w : plat::formatG9(fv);
+            }
         }
     }
     return out;
@@ -276,14 +295,13 @@ std::vector<UString> TKVTEntry::createArray(int count) const {
 // ---- TKVTGroup ---------------------------------------------------------------------------
 
 UString TKVTGroup::save(const UString& indent) const {
-    UString out;
-    // A name that reads back as nothing (only characters the reader trims) gets no header.
-    const UString name = kvtTrim(writable(_id));
-    if (!name.empty()) out += indent + name + U" {\n";
+    // Every group keeps its braces, an empty name too (" {" reads back as a group without a
+    // name), so its entries never move into the parent.
+    UString out = indent + writableName(_id, false) + U" {\n";
     if (_listaWpisow.empty()) out += U"\n";
     for (const auto& e : _listaWpisow) out += indent + U"\t" + e->toTxt() + U"\n";
     for (const auto& g : _listaGrup) out += g->save(indent + U"\t");
-    if (!name.empty()) out += indent + U"}\n\n";
+    out += indent + U"}\n\n";
     return out;
 }
 

@@ -30,7 +30,7 @@ void playFly() {
 
 TFlyingTileRef makeHalf(TTile* a, TTile* b, int mType, int check) {
     auto f = std::make_shared<TFlyingTile>();
-    if (a->_parent) f->level = a->_parent->weak_from_this();
+    f->level = a->_parent;
     f->tile = a->weak_from_this();
     f->tileData = a->td;
     f->dTile = b->weak_from_this();
@@ -48,7 +48,7 @@ TFlyingTileRef makePair(TTile* a, TTile* b, int check, float speed) {
     TFlyingTileRef h1 = makeHalf(a, b, 0, check);
     TFlyingTileRef h2 = makeHalf(b, a, 0, check);
     auto pair = std::make_shared<TFlyingTile>();
-    if (a->_parent) pair->level = a->_parent->weak_from_this();
+    pair->level = a->_parent;
     pair->fly1 = h1;
     pair->fly2 = h2;
     h1->speed = speed;
@@ -158,7 +158,9 @@ void TFlyingTile::_update() {
             const int py = getY();
             auto p = createTextParticle(n, px, py, 0);
             if (auto tp = std::dynamic_pointer_cast<TTextParticle>(p)) tp->perSpeed = 0.02f;
-            lv->createRandomBonus();
+            TTileList matched = LA;
+            matched.insert(matched.end(), LB.begin(), LB.end());
+            lv->createRandomBonus(matched);
         }
         if (LA.empty() && LB.empty() && !bA && !bB) {
             reverseTwo();

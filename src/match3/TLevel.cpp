@@ -63,7 +63,7 @@ TTileRef TLevel::cellRef(int r, int c) const {
 void TLevel::setCell(int r, int c, TTileRef t) {
     if (r < 0 || c < 0 || r >= fieldRows || c >= fieldCols) return;
     if (t) {
-        t->_parent = this;
+        t->_parent = weak_from_this();
         t->r = static_cast<float>(r);
         t->c = static_cast<float>(c);
     }
@@ -457,20 +457,22 @@ TTileDataRef TLevel::getRandomBonus() {
     return kthKind(availableBonuses, k);
 }
 
-void TLevel::createRandomBonus() {
+void TLevel::createRandomBonus(const TTileList& earnedBy) {
     if (globalSnd) globalSnd->playBonus();
     if (availableBonuses.empty()) return;
     TTileDataRef b = getRandomBonus();
-    if (b) createBonus(b->id);
+    if (b) createBonus(b->id, earnedBy);
 }
 
-void TLevel::createBonus(int kindId) {
+void TLevel::createBonus(int kindId, const TTileList& earnedBy) {
     TTileDataRef kind = getBonusDataById(kindId);
     std::vector<TTile*> cand;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             TTile* t = cell(r, c);
-            if (t && t->td && t->td->id <= 99 && t->_lancuch == 0 && !t->_flyingTile && t->state.empty())
+            // The match that earned the bonus is still idle here but goes in this frame.
+            if (t && t->td && t->td->id <= 99 && t->_lancuch == 0 && !t->_flyingTile && t->state.empty() &&
+                std::find(earnedBy.begin(), earnedBy.end(), t) == earnedBy.end())
                 cand.push_back(t);
         }
     if (cand.empty()) return;

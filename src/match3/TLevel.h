@@ -154,8 +154,9 @@ public:
     virtual TTile* getTileWithBonus(int kindId);
     virtual TTileDataRef getRandomTile();
     virtual TTileDataRef getRandomBonus();
-    virtual void createRandomBonus();
-    virtual void createBonus(int kindId);
+    // A new bonus on a random idle tile; never on a cell of the match that earned it.
+    virtual void createRandomBonus(const TTileList& earnedBy = {});
+    virtual void createBonus(int kindId, const TTileList& earnedBy = {});
     virtual void createLancuch();
     virtual void useCrossVertical(int r, int c, int m);
     virtual void useCrossHorizontal(int r, int c, int m);

@@ -93,6 +93,7 @@ void TMainGame::setLevel(std::shared_ptr<TLevel> board) {
     if (!board) return;  // no level: keep what the screen holds
     level = board;
     if (match3) match3->setLevel(board);
+    if (tileMatch) tileMatch->resetFull();  // the hinted pair belongs to the board before
     if (board->backGround) board->backGround->LoadImg();
     board->_startDrawing();
     const int wait = plat::rand(5000, 8000);

@@ -8,7 +8,15 @@
 #include "match3/TFlyingTile.h"
 #include "platform/Input.h"
 
-void TMatch3Game::setLevel(std::shared_ptr<TLevel> board) { level = std::move(board); }
+void TMatch3Game::setLevel(std::shared_ptr<TLevel> board) {
+    level = std::move(board);
+    // Cells of the board before are never acted on with this one: a button held through a level
+    // change would otherwise swap an old cell with a new one.
+    over = nullptr;
+    clicked = nullptr;
+    lastOver = nullptr;
+    _over = nullptr;
+}
 
 void TMatch3Game::update() {
     _updateLevel();

@@ -42,12 +42,13 @@ TTile::TTile() { blinkTime = now() + 6000000; }
 int TTile::kindId() const { return td ? td->id : 0; }
 
 int TTile::_pustoPoPrzekatnejWGore() {
-    if (!_parent) return 1;
+    const auto board = _parent.lock();
+    if (!board) return 1;
     const int rr = row(), cc = col();
-    if (cc == 0 || cc == _parent->cols - 1) return 1;
-    TTile* ul = _parent->cell(rr - 1, cc - 1);
+    if (cc == 0 || cc == board->cols - 1) return 1;
+    TTile* ul = board->cell(rr - 1, cc - 1);
     if (ul && ul->available) return 0;
-    TTile* ur = _parent->cell(rr - 1, cc + 1);
+    TTile* ur = board->cell(rr - 1, cc + 1);
     return (ur && ur->available) ? 0 : 1;
 }
 
@@ -89,10 +90,12 @@ std::vector<TDim> TTile::get3on3golddimsTab() {
 
 void TTile::_updateExist() {
     if (stateIs(state, U"DRAW-BACK") || stateIs(state, U"DRAW-BACK-END") || stateIs(state, U"DESTROY")) return;
-    if (_flyingTile || td || !available || bonus != 0 || !_parent) return;
-    for (const auto& tc : _parent->tileCreators) {
+    if (_flyingTile || td || !available || bonus != 0) return;
+    const auto board = _parent.lock();
+    if (!board) return;
+    for (const auto& tc : board->tileCreators) {
         if (tc.get() != this) continue;
-        td = _parent->getRandomTile();
+        td = board->getRandomTile();
         s = 0.f;
         ds = 1.f;
         state = U"RISING";
@@ -125,7 +128,8 @@ void TTile::_updateScale() {
 void TTile::_updateClicked() {
     if (_flyingTile) return;
     _isClicked = 0;
-    if (!_parent || _parent->clicked.get() != this || !td) return;
+    const auto board = _parent.lock();
+    if (!board || board->clicked.get() != this || !td) return;
     _isClicked = 1;
     s = 1.f;
     const float step = 0.03f * delta;
@@ -340,9 +344,10 @@ void TTile::_update_STATE_CrossFire() { _update_STATE_Bombing(); }
 void TTile::_update_STATE_Rising() {
     if (s != ds) return;
     state.clear();
-    if (!_parent) return;
-    TTileList l = _parent->checkMatch(this);
-    if (l.size() >= 3) _parent->eraseTiles(l);
+    const auto board = _parent.lock();
+    if (!board) return;
+    TTileList l = board->checkMatch(this);
+    if (l.size() >= 3) board->eraseTiles(l);
 }
 
 void TTile::_updateBlink() {
@@ -540,43 +545,52 @@ void TTile::_EDITOR_drawMatched() {
 }
 
 void TTile::useVanish() {
-    if (!_parent || !td) return;
-    _parent->useVanish(row(), col(), td->moc);
+    const auto board = _parent.lock();
+    if (!board || !td) return;
+    board->useVanish(row(), col(), td->moc);
     state = U"VANISH";
     const int n = plat::rand(1, 2);
     playSound(U"wir" + plat::intToText(n));
 }
 
 void TTile::useBomb() {
-    if (_usingBonus() || !td || !_parent) return;
+    if (_usingBonus() || !td) return;
+    const auto board = _parent.lock();
+    if (!board) return;
     const int m = td->moc;
     bombMe();
-    _parent->useBomb(row(), col(), m);
+    board->useBomb(row(), col(), m);
     if (globalSnd) globalSnd->bomb();
 }
 
 void TTile::useCrossFire() {
-    if (_usingBonus() || !td || !_parent) return;
+    if (_usingBonus() || !td) return;
+    const auto board = _parent.lock();
+    if (!board) return;
     const int m = td->moc;
     crossMe();
-    _parent->useCrossVertical(row(), col(), m);
-    _parent->useCrossHorizontal(row(), col(), m);
+    board->useCrossVertical(row(), col(), m);
+    board->useCrossHorizontal(row(), col(), m);
     if (globalSnd) globalSnd->crossFire(m);
 }
 
 void TTile::useCrossFireVertical() {
-    if (_usingBonus() || !td || !_parent) return;
+    if (_usingBonus() || !td) return;
+    const auto board = _parent.lock();
+    if (!board) return;
     const int m = td->moc;
     crossMe();
-    _parent->useCrossVertical(row(), col(), m);
+    board->useCrossVertical(row(), col(), m);
     if (globalSnd) globalSnd->crossFire(m);
 }
 
 void TTile::useCrossFireHorizontal() {
-    if (_usingBonus() || !td || !_parent) return;
+    if (_usingBonus() || !td) return;
+    const auto board = _parent.lock();
+    if (!board) return;
     const int m = td->moc;
     crossMe();
-    _parent->useCrossHorizontal(row(), col(), m);
+    board->useCrossHorizontal(row(), col(), m);
     if (globalSnd) globalSnd->crossFire(m);
 }
 

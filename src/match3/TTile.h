@@ -34,7 +34,9 @@ inline bool tileStateExactly(const UString& s, const char32_t (&lit)[N]) {
 
 class TTile : public std::enable_shared_from_this<TTile> {
 public:
-    TLevel* _parent = nullptr;  // the board (owns this cell)
+    // The board owning this cell. Weak: a cell kept past its board (by a reference held across a
+    // level change) finds no board instead of a freed one.
+    std::weak_ptr<TLevel> _parent;
     TTileDataRef td;            // kind of the tile in the cell; none for an empty cell
     TTileBackRef tileBack;
     int bonus = 0;

@@ -3,6 +3,7 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -27,19 +28,17 @@ locale_t utf8Locale() {
     return loc;
 }
 
-// Latin-1 and Latin Extended-A mapping for when C.UTF-8 is missing.
-char32_t upperFallback(char32_t c) {
-    if (c == 0xB5) return 0x39C;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
-    if (c == 0xFF) return 0x178;
-    if (c >= 0x100 && c <= 0x17F) {
-        bool oddLower = (c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177);
-        bool evenLower = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-        if (oddLower && (c & 1)) return c - 1;
-        if (evenLower && !(c & 1)) return c - 1;
-    }
-    return c;
-}
+// The simple upper-case mapping above U+007F, compiled in so that names compare alike on every
+// machine, whatever locales it has.
+struct UpperRun {
+    char32_t first, last;
+    std::uint32_t step;
+    std::int32_t offset;
+};
+constexpr UpperRun kUpperRuns[] = {
+#include "platform/UpperTable.inc"
+};
+
 char32_t lowerFallback(char32_t c) {
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
     if (c == 0x178) return 0xFF;
@@ -52,17 +51,21 @@ char32_t lowerFallback(char32_t c) {
     return c;
 }
 
-// a..z, and the simple Unicode mapping above U+00B4 (so Polish and other accented letters
-// compare without regard to case too).
-char32_t upperChar(char32_t c) {
-    if (c >= U'a' && c <= U'z') return c - 32;
+}  // namespace
+
+char32_t upperCharTable(char32_t c) {
     if (c <= 0xB4) return c;
-    if (locale_t l = utf8Locale()) {
-        if (c <= 0x10FFFF) return static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), l));
-        return c;
-    }
-    return upperFallback(c);
+    const UpperRun* end = kUpperRuns + sizeof kUpperRuns / sizeof kUpperRuns[0];
+    const UpperRun* r =
+        std::upper_bound(kUpperRuns, end, c, [](char32_t v, const UpperRun& run) { return v < run.first; });
+    if (r == kUpperRuns) return c;
+    --r;
+    if (c > r->last || (c - r->first) % r->step != 0) return c;
+    return static_cast<char32_t>(static_cast<std::int64_t>(c) + r->offset);
 }
+
+namespace {
+
 char32_t lowerChar(char32_t c) {
     if (c >= U'A' && c <= U'Z') return c + 32;
     if (c <= 0xB4) return c;
@@ -74,6 +77,9 @@ char32_t lowerChar(char32_t c) {
 }
 
 bool isBlank(char32_t c) { return c <= 32; }
+// White space as the usual text-to-number conversions skip it: blank, tab, line feed, vertical
+// tab, form feed, carriage return; other control characters end the number.
+bool isWhite(char32_t c) { return c == U' ' || (c >= U'\t' && c <= U'\r'); }
 
 void appendUtf8(std::string& out, char32_t c) {
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacement;
@@ -196,7 +202,7 @@ UString trim(const UString& s) {
 int textToInt(const UString& s) {
     std::size_t i = 0;
     const std::size_t n = s.size();
-    while (i < n && isBlank(s[i])) ++i;
+    while (i < n && isWhite(s[i])) ++i;
     bool neg = false;
     if (i < n && (s[i] == U'-' || s[i] == U'+')) {
         neg = s[i] == U'-';
@@ -233,12 +239,12 @@ int textToInt(const UString& s) {
 }
 
 float textToFloat(const UString& s) {
-    // Find the longest prefix of the form  [blanks][sign](digits[.digits]|.digits)[(e|E)[sign]digits]
+    // Find the longest prefix of the form  [white space][sign](digits[.digits]|.digits)[(e|E)[sign]digits]
     // and hand exactly that to the C library (so "0x1p3", "inf" and "nan" read as their decimal
     // prefix only).
     std::size_t i = 0;
     const std::size_t n = s.size();
-    while (i < n && isBlank(s[i])) ++i;
+    while (i < n && isWhite(s[i])) ++i;
     std::string num;
     if (i < n && (s[i] == U'-' || s[i] == U'+')) num += static_cast<char>(s[i++]);
     auto isDigit = [&](std::size_t k) { return k < n && s[k] >= U'0' && s[k] <= U'9'; };

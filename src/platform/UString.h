@@ -18,17 +18,24 @@ UString fromLatin1(std::string_view s);
 std::string toLatin1(const UString& s);
 
 // Upper/lower case: a-z, and the simple Unicode case mapping for characters above U+00B4
-// (Latin-1, Polish and other accented letters); other characters unchanged.
+// (Latin-1, Polish and other accented letters); other characters unchanged. Every name of
+// the game (key/group names, layout keys, places, states, profile ids) is upper-cased this way.
+char32_t upperCharTable(char32_t c);
+inline char32_t upperChar(char32_t c) {
+    if (c < 0x80) return (c >= U'a' && c <= U'z') ? c - 32 : c;
+    return upperCharTable(c);
+}
 UString upper(const UString& s);
 UString lower(const UString& s);
 bool equalsNoCase(const UString& a, const UString& b);
 UString trim(const UString& s);  // every character with a code of 32 or less, at both ends
 
-// Text -> integer the way layout values are read: leading blanks, optional sign, decimal digits
+// Text -> integer the way layout values are read: leading white space, optional sign, decimal digits
 // up to the first other character; "$" prefix hexadecimal, "%" prefix binary; 0 without digits.
 // Saturates at the int range.
 int textToInt(const UString& s);
-// Longest decimal-float prefix (after leading blanks), single precision; 0 when there is none.
+// Longest decimal-float prefix (after leading white space), single precision; 0 when there is
+// none. Other control characters before the number are not skipped.
 float textToFloat(const UString& s);
 // Float -> int that never invokes undefined behaviour: NaN -> 0, clamped to the int range,
 // otherwise truncated toward zero.

@@ -225,9 +225,19 @@ INSTANTIATE_TEST_SUITE_P(
                                     f.setFloat(U"G::k", 1);
                                 },
                                 "G {\n\tk = 1\n}\n\n"},
-                      WriteCase{"unwritable characters stripped",
+                      // Braces, commas and carriage returns are ordinary between quotes.
+                      WriteCase{"string value loses what ends the quotes or the line",
                                 [](TKVTFile& f) { f.setString(U"G::k", U"a\"b{c}d=e\r\nf\u0141g,h\u00e9"); },
-                                "G {\n\tk = \"abcdefg,h\xE9\"\n}\n\n"},
+                                "G {\n\tk = \"ab{c}de\rfg,h\xE9\"\n}\n\n"},
+                      WriteCase{"names that cannot be written as they are",
+                                [](TKVTFile& f) {
+                                    f.setString(U"\u0141x::\u0180", U"a");
+                                    f.setString(U"G::=", U"b");
+                                    f.setString(U"G{::a\"b", U"c");
+                                    f.setString(U"\t::k", U"d");
+                                },
+                                "?x {\n\t? = \"a\"\n}\n\nG {\n\t? = \"b\"\n}\n\nG? {\n\ta?b = \"c\"\n}\n\n {\n\tk = "
+                                "\"d\"\n}\n\n"},
                       WriteCase{"raw number text is sanitised",
                                 [](TKVTFile& f) {
                                     f.setFloat(U"G::k", 1);
@@ -308,6 +318,12 @@ TEST(KVTWrite, NumberTextsWrittenAsTheyRead) {
         {U"1e3", "k = 1e3"},
         {U"0.00000000", "k = 0"},
         {U"-0", "k = 0"},
+        // Judged on the stored text: both readings of a quoted number are 0.
+        {U" \"2\"", "k = 0"},
+        {U"\x01" U"5", "k = 0"},
+        // A text that loses characters keeps the number it reads as.
+        {U"1.5\"5", "k = 1.50000000"},
+        {U"2.5}", "k = 2.5"},
     };
     for (const auto& c : cases) {
         TKVTEntry e;
@@ -316,6 +332,62 @@ TEST(KVTWrite, NumberTextsWrittenAsTheyRead) {
         e._value = {c.text};
         EXPECT_EQ(plat::toUtf8(e.toTxt()), c.line) << plat::toUtf8(c.text);
     }
+}
+
+// Whatever the reader builds, the writer's text reads back into the same groups, keys, values
+// and order (number values compared by their reading; the root's own entries are never written).
+void expectSameGroup(const TKVTGroup& a, const TKVTGroup& b, bool root, const std::string& where) {
+    if (!root) {
+        EXPECT_EQ(a._id, b._id) << where;
+        ASSERT_EQ(a._listaWpisow.size(), b._listaWpisow.size()) << where;
+        for (std::size_t i = 0; i < a._listaWpisow.size(); ++i) {
+            const TKVTEntry& x = *a._listaWpisow[i];
+            const TKVTEntry& y = *b._listaWpisow[i];
+            EXPECT_EQ(x._id, y._id) << where;
+            EXPECT_EQ(x._type, y._type) << where;
+            ASSERT_EQ(x._value.size(), y._value.size()) << where;
+            for (std::size_t k = 0; k < x._value.size(); ++k) {
+                if (x._type == _KVT_number)
+                    EXPECT_EQ(plat::textToFloat(x._value[k]), plat::textToFloat(y._value[k])) << where;
+                else
+                    EXPECT_EQ(x._value[k], y._value[k]) << where;
+            }
+        }
+    }
+    ASSERT_EQ(a._listaGrup.size(), b._listaGrup.size()) << where;
+    for (std::size_t i = 0; i < a._listaGrup.size(); ++i)
+        expectSameGroup(*a._listaGrup[i], *b._listaGrup[i], false, where + "/" + std::to_string(i));
+}
+
+TEST(KVTWrite, WhatTheReaderBuildsReadsBackTheSame) {
+    const char32_t* texts[] = {
+        U"{\nk = 1\n}\n",                       // a group without a name
+        U"G {\n=\n= 5\n}\n",                    // an empty key; a key found after "="
+        U"Ti\r\nles {\r\nk\r\nx = 1\r\n}\r\n",    // carriage returns inside names
+        U"a = b {\nx\"{\"y = \"{}\", 2\n}\n",      // "=" in a group name, a quoted brace in a key
+        U"G {\nk = 1,, \"x\"\ns = \"a\r,b\"\n}\n",  // empty pieces, a quote in a number entry
+        U"A {\nB {\n}\nk = 1\nC {\nm = 2\n}\n}\n", // entries after sub-groups
+    };
+    for (const char32_t* t : texts) {
+        TKVTFile a = parse(t);
+        TKVTFile b = parse(a.toText());
+        expectSameGroup(a._grupa, b._grupa, true, plat::toUtf8(t));
+    }
+}
+
+// A name that cannot be written as it is changes the name only, never the tree around it.
+TEST(KVTWrite, UnwritableNamesKeepTheTree) {
+    TKVTFile a = parse(U"G {\na\"b = 1\nc\"d = 2\n}\n");  // odd quotes in both keys
+    ASSERT_EQ(a.entriesIn(U"G"), 2);
+    TKVTFile b = parse(a.toText());
+    EXPECT_EQ(b.getFloat(U"G::a?b"), 1.f);
+    EXPECT_EQ(b.getFloat(U"G::c?d"), 2.f);
+
+    // U+0180 upper-cases to U+0243: the setter finds the entry the file already holds.
+    TKVTFile c = parse(U"G {\n\u0243 = \"a\"\n}\n");
+    c.setString(U"G::\u0180", U"x");
+    EXPECT_EQ(c.entriesIn(U"G"), 1);
+    EXPECT_EQ(bytesOf(c.toText()), "G {\n\t? = \"x\"\n}\n\n");
 }
 
 TEST(KVTSplit, Table) {
@@ -349,6 +421,11 @@ TEST(KVTNames, UpperAndTrim) {
     EXPECT_EQ(kvtUpper(U"abz\u00e9\u00ff\u00b5\u0142\u03b1\u0431"),
               U"ABZ\u00c9\u0178\u039c\u0141\u0391\u0411");
     EXPECT_EQ(kvtUpper(U"\u00f7\u00df"), U"\u00f7\u00df");
+    // The whole simple mapping, as the layout reader uses it too.
+    EXPECT_EQ(kvtUpper(U"\u0180\u01c6\u01c5\u0250\u1e01\u2c65\ua641\U00010428\u1f80"),
+              U"\u0243\u01c4\u01c4\u2c6f\u1e00\u023a\ua640\U00010400\u1f88");
+    EXPECT_EQ(kvtUpper(U"\u0180\u01c6"), plat::upper(U"\u0180\u01c6"));
+    EXPECT_EQ(parse(U"\u0243 {\n\u01c4 = 3\n}\n").getFloat(U"\u0180::\u01c6"), 3.f);
     EXPECT_EQ(kvtTrim(U"\x01 \t a b \r\n"), U"a b");
 }
 

@@ -428,6 +428,50 @@ TEST(SummaryBonuses, TimeAndScoreBonusesRoundDown) {
     for (auto [p, b] : points) EXPECT_EQ(w.przeliczPunkty(p), b) << p;
 }
 
+// A button pressed on a tile and held through the lose screen into the restarted board: the
+// controller keeps no cell of the board before, so dragging on the new board swaps nothing.
+TEST_F(GameScreen, AButtonHeldThroughARestartActsOnNoCellOfTheBoardBefore) {
+    const auto moveTo = [](float x, float y) {
+        plat::headless::mouseMoveVirtual(gametest::winX(x), gametest::winY(y));
+    };
+    play("far_plate.lvl").czas = 3;
+    script.at("at rest", resting,
+              [&] {
+                  const TTile* t = mainGame->level->cell(3, 3);
+                  moveTo(t->x, t->y);
+                  plat::headless::mousePress(1);  // and held
+              })
+        .at("lose screen open", [] { return loseScreen->alpha < 0.f; }, [] {})
+        .at("lose screen shown", [] { return loseScreen->alpha >= 1.f; },
+            [&] {
+                plat::headless::mouseRelease(1);
+                auto w = loseScreen->Gui->getItem(U"RESTART");
+                ASSERT_TRUE(w);
+                moveTo(w->dim.x, w->dim.y);
+                plat::headless::mousePress(1);  // held into the next board
+            });
+    ASSERT_EQ(plat::toUtf8(run()), "RESTART-LEVEL");
+
+    script = Script{};
+    play("far_plate.lvl");  // the board before goes
+    bool stale = false, flew = false;
+    script.everyFrame = [&] {
+        const auto& p = mainGame->match3->_over;
+        stale = stale || (p && mainGame->level->cell(p->row(), p->col()) != p.get());
+        flew = flew || !flyingTilesList().empty();
+    };
+    script.at("at rest", resting,
+              [&] {
+                  const TTile* t = mainGame->level->cell(3, 4);  // the pressed cell's neighbour
+                  moveTo(t->x, t->y);
+              })
+        .after(30, "dragged", [] { mainGame->toExit = 1; });
+    run();
+    plat::headless::mouseRelease(1);
+    EXPECT_FALSE(stale);
+    EXPECT_FALSE(flew) << "nothing was swapped";
+}
+
 // The dispatcher's quest steps hand the game screen a fresh board and name the next place.
 TEST_F(GameScreen, QuestStepsAdvanceRestartAndNeverSetAMissingLevel) {
     prof->QUEST_startNew();

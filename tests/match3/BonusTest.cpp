@@ -173,5 +173,33 @@ TEST_F(BonusTest, NewBonusLandsOnAnIdleUnchainedOrdinaryTile) {
     EXPECT_EQ(snd->countPrefix(U"bonus"), 1) << "the sound plays even with no bonus on offer";
 }
 
+// The run of four made by a swap is still idle when its bonus is placed; the bonus must land on a
+// tile that stays. Here the matched tiles come first among the free tiles and one tile survives.
+TEST_F(BonusTest, BonusEarnedByASwapNeverLandsOnTheMatchThatEarnedIt) {
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SetUp();
+        plat::seedRnd(seed);
+        use(makeBoard({"#######",  //
+                       "#11215#",  // [2, 3] swapped up makes 1 1 1 1
+                       "#65165#",
+                       "#56556#",
+                       "#######"}));
+        for (int r = 2; r <= 3; ++r)
+            for (int c = 1; c <= 5; ++c)
+                if (r == 3 || c != 3) at(r, c)->_lancuch = 1;
+        lv->availableBonuses = {getBonusDataById(104)};
+        createChangingTiles(at(1, 3), at(2, 3));
+        for (int i = 0; i < 30 && !flyingTilesList().empty(); ++i) pass(1);
+        ASSERT_TRUE(flyingTilesList().empty());
+        for (int c = 1; c <= 4; ++c) EXPECT_EQ(at(1, c)->state, U"DESTROY") << "the run is erased";
+        // The two tiles left free: the one beside the run and the one swapped down.
+        TTile* bonus = at(1, 5)->state == U"CHANGE" ? at(1, 5) : at(2, 3);
+        EXPECT_EQ(bonus->state, U"CHANGE") << "seed " << seed;
+        ASSERT_TRUE(bonus->changingTo);
+        EXPECT_EQ(bonus->changingTo->id, 104);
+        TearDown();
+    }
+}
+
 }  // namespace
 }  // namespace m3test

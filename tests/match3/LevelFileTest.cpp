@@ -113,7 +113,7 @@ TEST_F(LevelFileTest, LevelInProgressRoundTrips) {
             EXPECT_EQ(x->available, y->available) << r << "," << c;
             EXPECT_EQ(x->_lancuch, y->_lancuch) << r << "," << c;
             EXPECT_EQ(x->tileBack ? x->tileBack->id : 0, y->tileBack ? y->tileBack->id : 0) << r << "," << c;
-            EXPECT_EQ(y->_parent, b.get());
+            EXPECT_EQ(y->_parent.lock(), b);
         }
     EXPECT_EQ(b->cell(6, 2)->matches, 1);
     EXPECT_EQ(b->cell(5, 2)->matches, 1);

@@ -73,6 +73,8 @@ TEST(UString, TextToInt) {
         {U"-2147483648", std::numeric_limits<int>::min()},
         {U"$FFFFFFFFFF", std::numeric_limits<int>::max()},
         {U"\t\n 7", 7},
+        {U"\v\f\r7", 7},
+        {U"\x01" U"7", 0},  // only white space is skipped
         {U"- 5", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(textToInt(c.text), c.value) << toUtf8(c.text);
@@ -87,6 +89,8 @@ TEST(UString, TextToFloatTakesLongestDecimalPrefix) {
         {U"1e", 1.f},      {U"1e+", 1.f},    {U"2E-1z", 0.2f}, {U"0x10", 0.f}, {U"inf", 0.f},
         {U"nan", 0.f},     {U"", 0.f},       {U".", 0.f},      {U"-", 0.f},    {U"458.000000", 458.f},
         {U"3\u00e9", 3.f}, {U"+1", 1.f},     {U"1,5", 1.f},
+        // Only white space is skipped before the number, as the usual conversion does.
+        {U"\t\v\f\r\n 5", 5.f}, {U"\x01" U"5", 0.f}, {U"\x1f" U"2.5", 0.f},
     };
     for (const auto& c : cases) EXPECT_EQ(textToFloat(c.text), c.value) << toUtf8(c.text);
     EXPECT_TRUE(std::isinf(textToFloat(U"1e999")));
