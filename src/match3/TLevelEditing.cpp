@@ -50,7 +50,7 @@ void TLevel::_EDITOR_reshape(int newRows, int newCols, int dr, int dc) {
 int TLevel::_EDITOR_PutParent() {
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
-            if (TTile* t = cell(r, c)) t->_parent = this;
+            if (TTile* t = cell(r, c)) t->_parent = weak_from_this();
     return 0;
 }
 
@@ -181,7 +181,8 @@ void TLevel::_drawTilesEditorInfo() {
 }
 
 void TTile::_drawEditorInfo() {
-    if (!_parent) {
+    const std::shared_ptr<TLevel> board = _parent.lock();
+    if (!board) {
         plat::setColor(255, 0, 0);
         plat::setAlpha(0.5f);
         plat::drawRect(x - 21.f, y - 21.f, 42.f, 42.f);
@@ -189,7 +190,7 @@ void TTile::_drawEditorInfo() {
         plat::setColor(255, 255, 255);
         return;
     }
-    const auto& creators = _parent->tileCreators;
+    const auto& creators = board->tileCreators;
     const bool creator =
         std::any_of(creators.begin(), creators.end(), [this](const TTileRef& t) { return t.get() == this; });
     if (!creator) return;

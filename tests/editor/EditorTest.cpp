@@ -59,7 +59,7 @@ protected:
                 TTile* t = lv().cell(r, c);
                 if (r < lv().rows && c < lv().cols) {
                     ASSERT_TRUE(t) << r << "," << c;
-                    EXPECT_EQ(t->_parent, &lv());
+                    EXPECT_EQ(t->_parent.lock().get(), &lv());
                     EXPECT_EQ(t->row(), r);
                     EXPECT_EQ(t->col(), c);
                 } else {
