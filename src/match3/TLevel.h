@@ -106,6 +106,9 @@ public:
     // Debug overlay no screen draws: per cell the fall test's result and the cell's flight mark.
     virtual void _drawTilesInfo();
     virtual void draw();
+    // The editor's drawing: backs and tiles without blinks or flights, then the creator marks.
+    virtual void draw_editor();
+    virtual void _drawTilesEditorInfo();
     // Rules.
     virtual void swap(TTile* a, TTile* b);
     virtual void zamien(int r1, int c1, int r2, int c2);
@@ -168,11 +171,37 @@ public:
     virtual void _lightDownAll();
     virtual TTile* findTileByTileData(const TTileData* kind);
 
+    // Growing and trimming while the editor paints backs: a ring of unplayable cells always
+    // surrounds the playable area; at most 20 and at least 6 rows and columns.
+    static constexpr int EDITOR_MAX_SIDE = 20;
+    static constexpr int EDITOR_MIN_SIDE = 6;
+    virtual int _EDITOR_CheckRemovedTile(TTile* t);
+    virtual int _EDITOR_CheckRemovedDown(TTile* t);
+    virtual int _EDITOR_CheckRemovedUp(TTile* t);
+    virtual int _EDITOR_CheckRemovedLeft(TTile* t);
+    virtual int _EDITOR_CheckRemovedRight(TTile* t);
+    virtual int _EDITOR_CheckAddedTile(TTile* t);
+    virtual int _EDITOR_PutParent();
+    virtual int _EDITOR_add_Tiles_Left();
+    virtual int _EDITOR_add_Tiles_Right();
+    virtual int _EDITOR_add_Tiles_Up();
+    virtual int _EDITOR_add_Tiles_Down();
+    virtual int _EDITOR_remove_Tiles_down();
+    virtual int _EDITOR_remove_Tiles_Up();
+    virtual int _EDITOR_remove_Tiles_Left();
+    virtual int _EDITOR_remove_Tiles_Right();
+    // True when every cell of row r (or column c) is empty (back id 0 or no cell).
+    bool _EDITOR_rowEmpty(int r) const;
+    bool _EDITOR_colEmpty(int c) const;
+
     // The outer ring is forced unavailable and empty, tile creators outside the board dropped
     // (a board breaking the ring would make the rules look outside the cells in use).
     void enforceRing();
 
 private:
+    // The grid becomes newRows x newCols with every kept cell moved by (dr, dc); cells that fall
+    // outside are dropped (with their creator entries), new places get empty unplayable cells.
+    void _EDITOR_reshape(int newRows, int newCols, int dr, int dc);
     bool hasMoveAt(TTile* t);  // the move search's test of one trial exchange
 };
 using TLevelRef = std::shared_ptr<TLevel>;

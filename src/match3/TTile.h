@@ -165,6 +165,8 @@ public:
     virtual void chainMeDown();
     virtual void _EDITOR_checkMe();
     virtual void _EDITOR_drawMatched();
+    // The editor's overlay: a red box on a cell of no board, a "C" on a tile creator.
+    virtual void _drawEditorInfo();
     virtual void useVanish();
     virtual void useBomb();
     virtual void useCrossFire();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/TEditor.h"
 #include "framework/TDeltaTime.h"
 #include "framework/TKVTFile.h"
 #include "framework/TMouse.h"
@@ -79,7 +80,7 @@ const std::vector<Screen>& screens() {
           {"randomize", K::TextButton}, {"load", K::TextButton}, {"save", K::TextButton}, {"exit", K::TextButton},
           {"Show", K::TextButton}, {"hide", K::TextButton}, {"move-v", K::TextButton}, {"move-h", K::TextButton},
           {"clear-tiles", K::TextButton}},
-         960.f},
+         TEditor::SCREEN_W},
     };
     return s;
 }

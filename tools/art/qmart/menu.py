@@ -132,18 +132,18 @@ def credits_back():
     return big
 
 
-# ---------------------------------------------------------------- editor (virtual width ~960)
+# ---------------------------------------------------------------- editor (virtual screen 1080 x 600)
 def editor_pictures():
-    bel, c = surface(960, 40)
-    c.rectangle(0, 0, 960, 40)
+    bel, c = surface(1080, 40)
+    c.rectangle(0, 0, 1080, 40)
     c.set_source(linear(0, 0, 0, 40, [(0, hexc('2a4a8a')), (1, hexc('0d1b3d'))]))
     c.fill()
-    c.rectangle(0, 37, 960, 3)
+    c.rectangle(0, 37, 1080, 3)
     src(c, hexc('f2c14e'))
     c.fill()
-    right, c = surface(336, 600)
-    c.rectangle(0, 0, 336, 600)
-    c.set_source(linear(0, 0, 336, 0, [(0, hexc('1a3064')), (1, hexc('0d1b3d'))]))
+    right, c = surface(456, 600)
+    c.rectangle(0, 0, 456, 600)
+    c.set_source(linear(0, 0, 456, 0, [(0, hexc('1a3064')), (1, hexc('0d1b3d'))]))
     c.fill()
     c.rectangle(0, 0, 3, 600)
     src(c, hexc('f2c14e'))
