@@ -23,6 +23,7 @@
 #include "match3/TLoseScreen.h"
 #include "match3/TMainGame.h"
 #include "match3/TTileData.h"
+#include "match3/TTutorialHint.h"
 #include "match3/TWinScreen.h"
 #include "tree/TSanta.h"
 #include "tree/TTreeScreen.h"
@@ -49,7 +50,7 @@ void part1() {
     loadBackGrounds();
     loadRamka();
     setUp(pickMode);
-    // setupTutorial() goes here, once the tutorial hints exist.
+    setupTutorial();
     loadMusic(1);
     setUp(deleteProfile);
     Teksty::setup();

@@ -469,4 +469,6 @@ void installTutorialHooks() {
     profileLinks.setHintFlag = [](int hintId, int done) {
         if (auto h = TTutorialHint::getHintById(hintId)) h->wykonany = done;
     };
+    // A new quest shows every hint of the list again, whatever their ids.
+    profileLinks.clearHintFlags = [] { resetTutorial(); };
 }
