@@ -34,6 +34,8 @@ fail() { echo "FAIL: $*"; cat "$list" 2>/dev/null; shot "zz-failure"; kill "$pid
 shot() { xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$art/$1.png"; }
 # The 800 x 600 screen letterboxed into 1280 x 720: scale 1.2, 160 pixels of bar on each side.
 at() { xdotool mousemove --sync $((160 + $1 * 6 / 5)) $(($2 * 6 / 5)); }
+# The OK button of the tutorial's panels on the tree screen (panel at 460, 8 in the sky).
+hint_ok_x=630; hint_ok_y=163
 click() { at "$1" "$2"; sleep 0.1; xdotool mousedown 1; sleep 0.1; xdotool mouseup 1; }
 key() { xdotool key "$@"; }
 has() { grep -q -- "$2" "$1" 2>/dev/null || fail "$1 lacks '$2'"; }
@@ -95,9 +97,12 @@ prof="$bob/profile.dat"
 [ "$(value "$prof" stars)" = "10" ] || fail "a new quest does not start with 10 stars"
 [ "$(value "$prof" nrZestawuQuest)" = "1" ] && [ "$(value "$prof" nrLeveluQuest)" = "1" ] || fail "not at set 1 level 1"
 shot "07-tree-screen"
+# The tutorial's welcome: the tree's buttons wait for its OK.
+click "$hint_ok_x" "$hint_ok_y"; sleep 1.2
 
 # --- PLAY on the tree screen: level 1, won with W --------------------------------------------
-click 730 560; sleep 3.5
+# W comes before the first board's own hints show, so none of them is left waiting.
+click 730 560; sleep 1.2
 shot "08-level-1"
 key w; sleep 3
 shot "09-summary"
@@ -112,8 +117,10 @@ shot "10-tree-after-win"
 # --- an ornament bought and hung: the first product, then a spot on the tree -----------------
 before=$(value "$prof" stars | cut -d. -f1)
 click 50 127; sleep 0.5
-click 470 380; sleep 0.8
+click 470 380; sleep 1.5
 shot "11-ornament-hung"
+# The tutorial praises the first ornament; its OK lets PLAY work again.
+click "$hint_ok_x" "$hint_ok_y"; sleep 1.2
 # --- PLAY again: level 2, then Escape, the in-game menu and MAINMENU ------------------------
 click 730 560; sleep 3
 [ "$(value "$prof" stars | cut -d. -f1)" -lt "$before" ] || fail "the ornament cost nothing"
