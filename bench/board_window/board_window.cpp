@@ -8,6 +8,7 @@
 // With QM_FIXED_CLOCK=1 and QM_SCREENSHOT the frames are the same from run to run (the
 // generator is seeded with a constant), so shots of two builds can be compared.
 #include <sys/resource.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -159,6 +160,11 @@ int main(int argc, char** argv) {
                             argv[1], frames, cpu / frames, 1000.0 * frames / wall, peakRssKiB() / 1024.0,
                             static_cast<double>(dc) / frames, static_cast<double>(quads) / frames, moves,
                             plat::toUtf8(mainGame->state).c_str());
+                if (std::getenv("QM_BENCH_HEAP")) {
+                    const struct mallinfo2 mi = mallinfo2();
+                    std::printf("heap in use %.1f MiB, free in heap %.1f MiB, mmapped %.1f MiB\n",
+                                mi.uordblks / 1048576.0, mi.fordblks / 1048576.0, mi.hblkhd / 1048576.0);
+                }
                 std::fflush(stdout);
                 plat::endProgram(0);
             }
