@@ -68,10 +68,10 @@ bool decodePath(const UString& path, video::Decoded& d) {
     return video::decodeImage(bytes, toUtf8(path), d);
 }
 
-// The cells of a picture file: the whole picture (count < 0) or a strip of cells.
-bool decodeCells(const UString& path, int cellW, int cellH, int first, int count, Picture& p) {
+// The cells of a picture file's bytes: the whole picture (count < 0) or a strip of cells.
+bool decodeCells(const std::string& bytes, int cellW, int cellH, int first, int count, Picture& p) {
     video::Decoded d;
-    if (!decodePath(path, d)) return false;
+    if (!video::decodeImage(bytes, p.pathUtf8, d)) return false;
     p.hasAlpha = d.hasAlpha;
     if ((p.flags & ImgFlag::Masked) && !d.hasAlpha) applyMask(d.pm);
     p.cells.clear();
@@ -103,10 +103,15 @@ bool decodeCells(const UString& path, int cellW, int cellH, int first, int count
 }
 
 // Many pictures are loaded long before they are drawn, or never drawn in a session: with a
-// real window their pixels go right after the file was checked, and come back when the first
-// draw uploads them or something reads them. The recorder of the headless backend keeps them.
-void keepPixelsOnlyIfRead(Picture& p) {
-    if (!detail::headless()) video::releasePixels(p);
+// real window only the file's bytes (a fraction of the pixels) are kept once they decoded, and
+// the pixels come back when the first draw uploads them or something reads them. The recorder
+// of the headless backend keeps the pixels.
+PictureRef loaded(PictureRef p, std::string&& bytes) {
+    if (!detail::headless()) {
+        p->fileBytes = std::move(bytes);
+        video::releasePixels(*p);
+    }
+    return p;
 }
 
 }  // namespace
@@ -118,20 +123,24 @@ const Pixmap* cellPixels(Picture& p, int cell, bool pin) {
     if (p.pixelsReleased) {
         Picture fresh;
         fresh.flags = p.flags;
-        if (!decodeCells(p.path, p.cellW, p.cellH, p.stripFirst, p.stripFirst < 0 ? -1 : p.stripCount,
+        fresh.pathUtf8 = p.pathUtf8;
+        if (!decodeCells(p.fileBytes, p.cellW, p.cellH, p.stripFirst, p.stripFirst < 0 ? -1 : p.stripCount,
                          fresh) ||
             fresh.cells.size() != p.cells.size() || fresh.cellW != p.cellW || fresh.cellH != p.cellH)
-            return nullptr;  // the file went or changed: treated like a missing picture
+            return nullptr;
         p.cells = std::move(fresh.cells);
         p.pixelsReleased = false;
     }
-    if (pin) p.pixelsPinned = true;
+    if (pin && !p.pixelsPinned) {
+        p.pixelsPinned = true;
+        std::string().swap(p.fileBytes);
+    }
     const Pixmap& c = p.cells[static_cast<std::size_t>(cell)];
     return c.rgba.size() == static_cast<std::size_t>(c.w) * c.h ? &c : nullptr;
 }
 
 void releasePixels(Picture& p) {
-    if (p.pixelsPinned || p.pixelsReleased || p.pathUtf8.empty()) return;
+    if (p.pixelsPinned || p.pixelsReleased || p.fileBytes.empty()) return;
     for (Pixmap& c : p.cells) std::vector<std::uint32_t>().swap(c.rgba);
     p.pixelsReleased = true;
 }
@@ -139,20 +148,22 @@ void releasePixels(Picture& p) {
 }  // namespace video
 
 PictureRef loadPicture(const UString& path, int flags) {
+    std::string bytes;
+    if (!readFile(path, bytes)) return nullptr;
     auto p = makePicture(path, flags, false);
-    if (!decodeCells(path, 0, 0, 0, -1, *p)) return nullptr;
-    keepPixelsOnlyIfRead(*p);
-    return p;
+    if (!decodeCells(bytes, 0, 0, 0, -1, *p)) return nullptr;
+    return loaded(std::move(p), std::move(bytes));
 }
 
 PictureRef loadStrip(const UString& path, int cellW, int cellH, int first, int count, int flags) {
     if (first < 0 || !video::sizeAllowed(cellW, cellH, count)) return nullptr;
+    std::string bytes;
+    if (!readFile(path, bytes)) return nullptr;
     auto p = makePicture(path, flags, false);
-    if (!decodeCells(path, cellW, cellH, first, count, *p)) return nullptr;
+    if (!decodeCells(bytes, cellW, cellH, first, count, *p)) return nullptr;
     p->stripFirst = first;
     p->stripCount = count;
-    keepPixelsOnlyIfRead(*p);
-    return p;
+    return loaded(std::move(p), std::move(bytes));
 }
 
 PictureRef pictureFromPixmap(const Pixmap& pm, int flags) {
