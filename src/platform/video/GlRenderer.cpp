@@ -517,19 +517,30 @@ bool ensurePictureTexture(Picture& p) {
     return true;
 }
 
-bool ensurePageTexture(TextureSlot& t, const Pixmap& page, bool smooth, bool& dirty) {
+bool ensurePageTexture(TextureSlot& t, const CoveragePage& page, bool smooth, bool& dirty) {
     if (!R.alive) return false;
     if (t.gen != R.gen || t.id == 0) {
         t.gen = R.gen;
-        t.id = makeTexture(page.w, page.h, page.rgba.data(), smooth, false);
+        glGenTextures(1, &t.id);
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, page.w, page.h, 0, GL_RED, GL_UNSIGNED_BYTE, page.cover.data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        const GLint swizzle[4] = {GL_RED, GL_RED, GL_RED, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
         dirty = false;
         return true;
     }
     if (dirty) {
         // Glyphs only ever get added, so commands queued earlier in the frame stay right.
         glBindTexture(GL_TEXTURE_2D, t.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, page.w, page.h, GL_RED, GL_UNSIGNED_BYTE, page.cover.data());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, page.w, page.h, GL_RGBA, GL_UNSIGNED_BYTE, page.rgba.data());
         dirty = false;
     }
     return true;

@@ -104,8 +104,13 @@ void rendererEndFrame();  // closes the frame's counters
 FrameStats rendererLastStats();
 // Uploads the picture's texture when needed; false when it cannot be drawn now.
 bool ensurePictureTexture(Picture& p);
-// A texture for a glyph page (white + coverage in alpha); re-uploads when `dirty`.
-bool ensurePageTexture(TextureSlot& slot, const Pixmap& page, bool smooth, bool& dirty);
+// A glyph page: one byte of coverage per pixel. Its texture reads as white premultiplied by
+// the coverage (the coverage in every channel); re-uploaded when `dirty`.
+struct CoveragePage {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> cover;
+};
+bool ensurePageTexture(TextureSlot& slot, const CoveragePage& page, bool smooth, bool& dirty);
 // Reads window pixels (top-left origin) after running the queued commands.
 Pixmap readPixels(int x, int y, int w, int h, int winW, int winH);
 
