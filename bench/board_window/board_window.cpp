@@ -18,6 +18,7 @@
 #include <fstream>
 #include <string>
 
+#include "../BoardPlay.h"
 #include "app/Startup.h"
 #include "framework/Letterbox.h"
 #include "framework/TProfileManager.h"
@@ -48,35 +49,6 @@ long peakRssKiB() {
     while (std::getline(in, line))
         if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
     return -1;
-}
-
-bool atRest(const TLevel& lv) {
-    if (lv.shuffle == 1 || lv.hold == 1 || !flyingTilesList().empty()) return false;
-    for (int r = 0; r < lv.rows; ++r)
-        for (int c = 0; c < lv.cols; ++c)
-            if (const TTile* t = lv.cell(r, c); t && (!t->state.empty() || t->s != t->ds)) return false;
-    return true;
-}
-
-// Swaps the first pair of neighbours that lines up three.
-bool playMove(TLevel& lv) {
-    for (int r = 0; r < lv.rows; ++r)
-        for (int c = 0; c < lv.cols; ++c)
-            for (auto [dr, dc] : {std::pair{0, 1}, std::pair{1, 0}}) {
-                if (r + dr >= lv.rows || c + dc >= lv.cols) continue;
-                TTile* a = lv.cell(r, c);
-                TTile* b = lv.cell(r + dr, c + dc);
-                if (!a || !b || !a->td || !b->td || !a->available || !b->available || a->_lancuch || b->_lancuch)
-                    continue;
-                std::swap(a->td, b->td);
-                const bool hit = lv.checkSimpleMatch(a).size() >= 3 || lv.checkSimpleMatch(b).size() >= 3;
-                std::swap(a->td, b->td);
-                if (hit) {
-                    mainGame->match3->setChange(lv.cellRef(r, c), lv.cellRef(r + dr, c + dc));
-                    return true;
-                }
-            }
-    return false;
 }
 
 int compare(const char* a, const char* b) {
@@ -143,7 +115,7 @@ int main(int argc, char** argv) {
         plat::headless::setFlipHook([&](std::int64_t) {
             ++n;
             TLevel& lv = *mainGame->level;
-            if (play && mainGame->state == U"NORMAL" && atRest(lv) && playMove(lv)) ++moves;
+            if (play && mainGame->state == U"NORMAL" && benchplay::atRest(lv) && benchplay::playMove(lv)) ++moves;
             if (n == warmup) {
                 cpu0 = cpuMs();
                 wall0 = plat::millisecs();

@@ -14,6 +14,7 @@
 
 #include "platform/Collision.h"
 #include "platform/Draw.h"
+#include "windowed_video/DrawState.h"
 #include "platform/Font.h"
 #include "platform/Platform.h"
 #include "platform/Picture.h"
@@ -52,15 +53,6 @@ std::string tempDir() {
     const auto d = std::filesystem::temp_directory_path() / ("qm-frames-" + std::to_string(getpid()));
     std::filesystem::create_directories(d);
     return d.string();
-}
-
-void resetState() {
-    setColor(255, 255, 255);
-    setAlpha(1);
-    setScale(1, 1);
-    setRotation(0);
-    setBlend(Blend::Alpha);
-    setOrigin(0, 0);
 }
 
 // 800 x 600 units shown in 640 x 480 pixels, so mip-mapped pictures are minified.
