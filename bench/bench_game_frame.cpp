@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "BoardPlay.h"
 #include "app/Startup.h"
 #include "framework/Letterbox.h"
 #include "framework/TParticle.h"
@@ -53,33 +54,6 @@ std::shared_ptr<TLevel> makeLevel() {
     return lv;
 }
 
-bool atRest(const TLevel& lv) {
-    if (lv.shuffle == 1 || lv.hold == 1 || !flyingTilesList().empty()) return false;
-    for (int r = 0; r < lv.rows; ++r)
-        for (int c = 0; c < lv.cols; ++c)
-            if (const TTile* t = lv.cell(r, c); t && (!t->state.empty() || t->s != t->ds)) return false;
-    return true;
-}
-
-// Swaps the first pair of neighbours that lines up three.
-bool playMove(TLevel& lv) {
-    for (int r = 1; r < lv.rows - 1; ++r)
-        for (int c = 1; c < lv.cols - 1; ++c)
-            for (auto [dr, dc] : {std::pair{0, 1}, std::pair{1, 0}}) {
-                TTile* a = lv.cell(r, c);
-                TTile* b = lv.cell(r + dr, c + dc);
-                if (!a || !b || !a->td || !b->td || !b->available || a->_lancuch || b->_lancuch) continue;
-                std::swap(a->td, b->td);
-                const bool hit = lv.checkSimpleMatch(a).size() >= 3 || lv.checkSimpleMatch(b).size() >= 3;
-                std::swap(a->td, b->td);
-                if (hit) {
-                    mainGame->match3->setChange(lv.cellRef(r, c), lv.cellRef(r + dr, c + dc));
-                    return true;
-                }
-            }
-    return false;
-}
-
 // One frame as the game loop runs it, the flip apart.
 void frameWork() {
     AspectCls();
@@ -110,7 +84,7 @@ void BM_GameFrame(benchmark::State& state) {
         cmds += plat::headless::currentFrame().size();
         plat::flip(false);
         drawCalls += plat::lastFrameStats().drawCalls;
-        if (atRest(lv) && playMove(lv)) ++moves;
+        if (benchplay::atRest(lv) && benchplay::playMove(lv)) ++moves;
         state.ResumeTiming();
     }
     state.counters["moves"] = moves;
@@ -127,7 +101,7 @@ void BM_GameFrameWithFlip(benchmark::State& state) {
     for (auto _ : state) {
         frameWork();
         plat::flip(false);
-        if (atRest(lv)) playMove(lv);
+        if (benchplay::atRest(lv)) benchplay::playMove(lv);
     }
 }
 BENCHMARK(BM_GameFrameWithFlip)->Unit(benchmark::kMicrosecond)->MinTime(1.0);

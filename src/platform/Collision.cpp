@@ -21,6 +21,7 @@ struct Placement {
 
 struct Stamp {
     PictureRef pic;  // keeps the mask alive until the layers are cleared
+    const Pixmap* cell = nullptr;
     int frame = 0;
     unsigned layers = 0;
     Placement at;
@@ -58,8 +59,10 @@ bool place(const Picture& p, float x, float y, Placement& out) {
            std::isfinite(out.maxY);
 }
 
-bool validCell(const PictureRef& p, int frame) {
-    return p && frame >= 0 && frame < static_cast<int>(p->cells.size()) && p->cellW > 0 && p->cellH > 0;
+// The cell's pixels (null for a missing picture or cell); read here, so they stay in memory.
+const Pixmap* validCell(const PictureRef& p, int frame) {
+    if (!p || p->cellW <= 0 || p->cellH <= 0) return nullptr;
+    return video::cellPixels(*p, frame);
 }
 
 bool solidAt(const Stamp& st, float wx, float wy) {
@@ -68,7 +71,7 @@ bool solidAt(const Stamp& st, float wx, float wy) {
     const float dx = wx - a.t.tx, dy = wy - a.t.ty;
     const float lx = a.ia * dx + a.ic * dy + a.hx;
     const float ly = a.ib * dx + a.id * dy + a.hy;
-    const Pixmap& cell = st.pic->cells[static_cast<std::size_t>(st.frame)];
+    const Pixmap& cell = *st.cell;
     const float fx = std::floor(lx), fy = std::floor(ly);
     if (fx < 0.f || fy < 0.f || fx >= static_cast<float>(cell.w) || fy >= static_cast<float>(cell.h)) return false;
     return (cell.at(static_cast<int>(fx), static_cast<int>(fy)) >> 24) != 0;
@@ -84,17 +87,20 @@ void resetCollisions(unsigned layerMask) {
 }
 
 void collideImage(const PictureRef& p, float x, float y, int frame, unsigned layerMask) {
-    if (!validCell(p, frame) || layerMask == 0) return;
+    const Pixmap* cell = validCell(p, frame);
+    if (!cell || layerMask == 0) return;
     Stamp s;
     if (!place(*p, x, y, s.at)) return;
     s.pic = p;
+    s.cell = cell;
     s.frame = frame;
     s.layers = layerMask;
     g_stamps.push_back(std::move(s));
 }
 
 bool imagesCollideLayer(const PictureRef& p, float x, float y, int frame, unsigned layerMask) {
-    if (!validCell(p, frame) || layerMask == 0) return false;
+    const Pixmap* probeCell = validCell(p, frame);
+    if (!probeCell || layerMask == 0) return false;
     Placement probe;
     if (!place(*p, x, y, probe)) return false;
     std::vector<const Stamp*> near;
@@ -103,7 +109,7 @@ bool imagesCollideLayer(const PictureRef& p, float x, float y, int frame, unsign
             s.at.maxY >= probe.minY && s.at.minY <= probe.maxY)
             near.push_back(&s);
     if (near.empty()) return false;
-    const Pixmap& cell = p->cells[static_cast<std::size_t>(frame)];
+    const Pixmap& cell = *probeCell;
     // A probe scaled up covers more than one unit per texel: sample it more densely.
     const auto& st = video::params();
     const int nx = std::clamp(static_cast<int>(std::ceil(std::fabs(st.sx))), 1, 8);

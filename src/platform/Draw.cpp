@@ -83,8 +83,8 @@ headless::DrawCmd makeCmd(headless::DrawCmd::Kind k, float x, float y, float w, 
 }
 
 // A quad from local corners (x0, y0)-(x1, y1) placed by t, with texture coordinates uv.
-void emitQuad(unsigned tex, const video::Xform& t, float x0, float y0, float x1, float y1, const float uv[4],
-              std::uint32_t rgba) {
+void emitQuad(unsigned tex, bool opaque, const video::Xform& t, float x0, float y0, float x1, float y1,
+              const float uv[4], std::uint32_t rgba) {
     video::Vtx v[4];
     const float lx[4] = {x0, x1, x1, x0};
     const float ly[4] = {y0, y0, y1, y1};
@@ -97,7 +97,7 @@ void emitQuad(unsigned tex, const video::Xform& t, float x0, float y0, float x1,
         v[i].v = w[i];
         v[i].rgba = rgba;
     }
-    video::submitQuad(tex, v);
+    video::submitQuad(tex, v, opaque);
 }
 
 std::uint32_t stateColour() {
@@ -357,7 +357,7 @@ void drawImage(const PictureRef& p, float x, float y, int frame) {
     const auto& s = params();
     const auto t = video::makeXform(x + s.ox, y + s.oy, s.sx, s.sy, s.rotation);
     const float* uv = &p->tex.uv[static_cast<std::size_t>(frame) * 4];
-    emitQuad(p->tex.id, t, -p->hx, -p->hy, static_cast<float>(p->cellW) - p->hx,
+    emitQuad(p->tex.id, p->tex.opaque, t, -p->hx, -p->hy, static_cast<float>(p->cellW) - p->hx,
              static_cast<float>(p->cellH) - p->hy, uv, stateColour());
 }
 
@@ -370,7 +370,7 @@ void drawRect(float x, float y, float w, float h) {
     const auto& s = params();
     const auto t = video::makeXform(x + s.ox, y + s.oy, s.sx, s.sy, s.rotation);
     static const float uv[4] = {0.5f, 0.5f, 0.5f, 0.5f};
-    emitQuad(video::whiteTexture(), t, 0.f, 0.f, w, h, uv, stateColour());
+    emitQuad(video::whiteTexture(), true, t, 0.f, 0.f, w, h, uv, stateColour());
 }
 
 void drawLine(float x1, float y1, float x2, float y2) {
@@ -402,7 +402,7 @@ void drawLine(float x1, float y1, float x2, float y2) {
     const float py[4] = {ay - ey + ny, by + ey + ny, by + ey - ny, ay - ey - ny};
     const std::uint32_t rgba = stateColour();
     for (int i = 0; i < 4; ++i) v[i] = {px[i], py[i], 0.5f, 0.5f, rgba};
-    video::submitQuad(video::whiteTexture(), v);
+    video::submitQuad(video::whiteTexture(), v, true);
 }
 
 // --- frames -------------------------------------------------------------------------------------

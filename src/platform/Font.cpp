@@ -75,7 +75,7 @@ struct Raster {
 };
 
 struct Page {
-    Pixmap pm;
+    video::CoveragePage pm;
     video::TextureSlot tex;
     bool dirty = true;
     int penX = 1, penY = 1, rowH = 0;
@@ -182,9 +182,8 @@ public:
                 if (bm.pixel_mode == FT_PIXEL_MODE_MONO) c = (row[x >> 3] & (0x80 >> (x & 7))) ? 255u : 0u;
                 else if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) c = row[x];
                 else c = 255u;
-                // White, premultiplied: coverage in every channel.
                 const std::size_t at = static_cast<std::size_t>(gy + y) * page->pm.w + gx + x;
-                page->pm.rgba[at] = c | (c << 8) | (c << 16) | (c << 24);
+                page->pm.cover[at] = static_cast<std::uint8_t>(c);
             }
         }
         b.page = static_cast<int>(pages.size()) - 1;
@@ -215,7 +214,7 @@ public:
         while (side < w + 2 || side < h + 2) side *= 2;
         if (side > 8192) return nullptr;
         p->pm.w = p->pm.h = side;
-        p->pm.rgba.assign(static_cast<std::size_t>(side) * side, 0);
+        p->pm.cover.assign(static_cast<std::size_t>(side) * side, 0);
         pages.push_back(std::move(p));
         return pages.back().get();
     }

@@ -2,10 +2,12 @@
 #include "platform/Picture.h"
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
 #include "platform/Files.h"
+#include "platform/detail/Internal.h"
 #include "platform/video/ImageCodec.h"
 #include "platform/video/Video.h"
 
@@ -15,7 +17,13 @@ namespace {
 
 constexpr std::streamoff kMaxFileBytes = 256LL * 1024 * 1024;
 
+std::function<void(const UString&)>& readObserver() {
+    static std::function<void(const UString&)> fn;
+    return fn;
+}
+
 bool readFile(const UString& path, std::string& bytes) {
+    if (readObserver()) readObserver()(path);
     std::ifstream in(resolvePath(path), std::ios::binary);
     if (!in) return false;
     in.seekg(0, std::ios::end);
@@ -61,45 +69,29 @@ PictureRef makePicture(const UString& path, int flags, bool hasAlpha) {
     return p;
 }
 
-std::function<void(const UString&)>& readObserver() {
-    static std::function<void(const UString&)> fn;
-    return fn;
-}
-
 bool decodePath(const UString& path, video::Decoded& d) {
-    if (readObserver()) readObserver()(path);
     std::string bytes;
     if (!readFile(path, bytes)) return false;
     return video::decodeImage(bytes, toUtf8(path), d);
 }
 
-}  // namespace
-
-void setPictureReadObserver(std::function<void(const UString& path)> observer) {
-    readObserver() = std::move(observer);
-}
-
-PictureRef loadPicture(const UString& path, int flags) {
+// The cells of a picture file's bytes: the whole picture (count < 0) or a strip of cells.
+bool decodeCells(const std::string& bytes, int cellW, int cellH, int first, int count, Picture& p) {
     video::Decoded d;
-    if (!decodePath(path, d)) return nullptr;
-    auto p = makePicture(path, flags, d.hasAlpha);
-    if ((p->flags & ImgFlag::Masked) && !d.hasAlpha) applyMask(d.pm);
-    p->cellW = d.pm.w;
-    p->cellH = d.pm.h;
-    p->cells.push_back(std::move(d.pm));
-    return p;
-}
-
-PictureRef loadStrip(const UString& path, int cellW, int cellH, int first, int count, int flags) {
-    if (first < 0 || !video::sizeAllowed(cellW, cellH, count)) return nullptr;
-    video::Decoded d;
-    if (!decodePath(path, d)) return nullptr;
-    auto p = makePicture(path, flags, d.hasAlpha);
-    if ((p->flags & ImgFlag::Masked) && !d.hasAlpha) applyMask(d.pm);
-    p->cellW = cellW;
-    p->cellH = cellH;
+    if (!video::decodeImage(bytes, p.pathUtf8, d)) return false;
+    p.hasAlpha = d.hasAlpha;
+    if ((p.flags & ImgFlag::Masked) && !d.hasAlpha) applyMask(d.pm);
+    p.cells.clear();
+    if (count < 0) {
+        p.cellW = d.pm.w;
+        p.cellH = d.pm.h;
+        p.cells.push_back(std::move(d.pm));
+        return true;
+    }
+    p.cellW = cellW;
+    p.cellH = cellH;
     const int cols = std::max(1, d.pm.w / cellW);
-    p->cells.reserve(static_cast<std::size_t>(count));
+    p.cells.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         const long long cell = static_cast<long long>(first) + i;
         const long long col = cell % cols, row = cell / cols;
@@ -109,12 +101,80 @@ PictureRef loadStrip(const UString& path, int cellW, int cellH, int first, int c
             empty.w = cellW;
             empty.h = cellH;
             empty.rgba.assign(static_cast<std::size_t>(cellW) * cellH, 0);
-            p->cells.push_back(std::move(empty));
+            p.cells.push_back(std::move(empty));
         } else {
-            p->cells.push_back(cutCell(d.pm, static_cast<int>(sx), static_cast<int>(sy), cellW, cellH));
+            p.cells.push_back(cutCell(d.pm, static_cast<int>(sx), static_cast<int>(sy), cellW, cellH));
         }
     }
+    return true;
+}
+
+// Many pictures are loaded long before they are drawn, or never drawn in a session: with a
+// real window only the file's bytes (a fraction of the pixels) are kept once they decoded, and
+// the pixels come back when the first draw uploads them or something reads them. The recorder
+// of the headless backend keeps the pixels.
+PictureRef loaded(PictureRef p, std::string&& bytes) {
+    if (!detail::headless()) {
+        p->fileBytes = std::move(bytes);
+        video::releasePixels(*p);
+    }
     return p;
+}
+
+}  // namespace
+
+void setPictureReadObserver(std::function<void(const UString& path)> observer) {
+    readObserver() = std::move(observer);
+}
+
+namespace video {
+
+const Pixmap* cellPixels(Picture& p, int cell, bool pin) {
+    if (cell < 0 || cell >= static_cast<int>(p.cells.size())) return nullptr;
+    if (p.pixelsReleased) {
+        Picture fresh;
+        fresh.flags = p.flags;
+        fresh.pathUtf8 = p.pathUtf8;
+        if (!decodeCells(p.fileBytes, p.cellW, p.cellH, p.stripFirst, p.stripFirst < 0 ? -1 : p.stripCount,
+                         fresh) ||
+            fresh.cells.size() != p.cells.size() || fresh.cellW != p.cellW || fresh.cellH != p.cellH)
+            return nullptr;
+        p.cells = std::move(fresh.cells);
+        p.pixelsReleased = false;
+    }
+    if (pin && !p.pixelsPinned) {
+        p.pixelsPinned = true;
+        std::string().swap(p.fileBytes);
+    }
+    const Pixmap& c = p.cells[static_cast<std::size_t>(cell)];
+    return c.rgba.size() == static_cast<std::size_t>(c.w) * c.h ? &c : nullptr;
+}
+
+void releasePixels(Picture& p) {
+    if (p.pixelsPinned || p.pixelsReleased || p.fileBytes.empty()) return;
+    for (Pixmap& c : p.cells) std::vector<std::uint32_t>().swap(c.rgba);
+    p.pixelsReleased = true;
+}
+
+}  // namespace video
+
+PictureRef loadPicture(const UString& path, int flags) {
+    std::string bytes;
+    if (!readFile(path, bytes)) return nullptr;
+    auto p = makePicture(path, flags, false);
+    if (!decodeCells(bytes, 0, 0, 0, -1, *p)) return nullptr;
+    return loaded(std::move(p), std::move(bytes));
+}
+
+PictureRef loadStrip(const UString& path, int cellW, int cellH, int first, int count, int flags) {
+    if (first < 0 || !video::sizeAllowed(cellW, cellH, count)) return nullptr;
+    std::string bytes;
+    if (!readFile(path, bytes)) return nullptr;
+    auto p = makePicture(path, flags, false);
+    if (!decodeCells(bytes, cellW, cellH, first, count, *p)) return nullptr;
+    p->stripFirst = first;
+    p->stripCount = count;
+    return loaded(std::move(p), std::move(bytes));
 }
 
 PictureRef pictureFromPixmap(const Pixmap& pm, int flags) {
@@ -156,8 +216,8 @@ void midHandle(const PictureRef& p) {
 UString imagePath(const PictureRef& p) { return p ? p->path : UString(); }
 
 Pixmap cellPixmap(const PictureRef& p, int cell) {
-    if (!p || cell < 0 || cell >= static_cast<int>(p->cells.size())) return {};
-    return p->cells[static_cast<std::size_t>(cell)];
+    const Pixmap* px = p ? video::cellPixels(*p, cell) : nullptr;
+    return px ? *px : Pixmap{};
 }
 
 bool savePng(const Pixmap& pm, const UString& path) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Draw.h"
+#include "windowed_video/DrawState.h"
 #include "platform/Font.h"
 #include "platform/Headless.h"
 #include "platform/Platform.h"
@@ -44,15 +45,6 @@ Rgb px(const Pixmap& pm, int x, int y) {
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << got.r << "," << got.g << ","
                                          << got.b << " not " << want.r << "," << want.g << "," << want.b;
-}
-
-void resetState() {
-    setColor(255, 255, 255);
-    setAlpha(1);
-    setScale(1, 1);
-    setRotation(0);
-    setBlend(Blend::Alpha);
-    setOrigin(0, 0);
 }
 
 class WindowedVideo : public ::testing::Test {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "platform/video/Video.h"
 
@@ -24,11 +26,20 @@ struct Cmd {
     float clear[3] = {0, 0, 0};
 };
 
+// One program per way of writing, so no fragment runs a branch: blending (alpha, light, shade
+// and opaque copies), solid, and solid with a cut-out mask.
+enum Program { kBlendProg, kSolidProg, kMaskProg, kPrograms };
+
+// Alpha blending of a fully opaque texel at full alpha is a plain copy: such quads are drawn
+// with blending off, which the rasteriser does without reading the screen back.
+constexpr int kOpaqueCopy = 0;
+
 struct Renderer {
     bool alive = false;
     unsigned gen = 0;
-    GLuint prog = 0, vao = 0, vbo = 0, ibo = 0, white = 0;
-    GLint locView = -1, locMode = -1, locTex = -1;
+    GLuint prog[kPrograms] = {0, 0, 0};
+    GLint locView[kPrograms] = {-1, -1, -1};
+    GLuint vao = 0, vbo = 0, ibo = 0, white = 0;
     std::size_t iboQuads = 0;
     std::size_t vboBytes = 0;
     GLint maxTex = 4096;
@@ -54,38 +65,51 @@ layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aCol;
 uniform vec2 uView;
+uniform bool uPremultiply;
 out vec2 vUv;
 out vec4 vCol;
 void main() {
     vUv = aUv;
-    vCol = aCol;
+    vCol = uPremultiply ? vec4(aCol.rgb * aCol.a, aCol.a) : aCol;
     gl_Position = vec4(aPos.x * 2.0 / uView.x - 1.0, 1.0 - aPos.y * 2.0 / uView.y, 0.0, 1.0);
 }
 )";
 
-// Textures hold premultiplied colour. Mode 0 blends, 1 draws opaque, 2 draws opaque where the
-// picture is at least half covered.
-const char* kFragment = R"(#version 330 core
+// Textures hold premultiplied colour; the blending program gets the colour premultiplied by
+// the vertex shader. Solid draws opaque, mask draws opaque where the picture is at least half
+// covered.
+const char* kFragmentBlend = R"(#version 330 core
 in vec2 vUv;
 in vec4 vCol;
 uniform sampler2D uTex;
-uniform int uMode;
 out vec4 oCol;
 void main() {
-    vec4 t = texture(uTex, vUv);
-    if (uMode == 0) {
-        oCol = t * vec4(vCol.rgb * vCol.a, vCol.a);
-    } else {
-        if (uMode == 2 && t.a < 0.5) discard;
-        vec3 straight = t.a > 0.0 ? t.rgb / t.a : vec3(0.0);
-        oCol = vec4(straight * vCol.rgb, 1.0);
-    }
+    oCol = texture(uTex, vUv) * vCol;
 }
 )";
 
-GLuint compile(GLenum type, const char* src) {
+const char* kFragmentSolid = R"(#version 330 core
+in vec2 vUv;
+in vec4 vCol;
+uniform sampler2D uTex;
+out vec4 oCol;
+void main() {
+    vec4 t = texture(uTex, vUv);
+#ifdef MASK
+    if (t.a < 0.5) discard;
+#endif
+    vec3 straight = t.a > 0.0 ? t.rgb / t.a : vec3(0.0);
+    oCol = vec4(straight * vCol.rgb, 1.0);
+}
+)";
+
+// `define` goes right after the version line of `src`.
+GLuint compile(GLenum type, const char* src, const char* define = "") {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+    const char* nl = std::strchr(src, '\n');
+    const std::string text = nl ? std::string(src, nl + 1) + define + (nl + 1) : std::string(src);
+    const char* str = text.c_str();
+    glShaderSource(s, 1, &str, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -123,8 +147,11 @@ void currentScissor(int out[4]) {
     std::copy(R.keyScissor, R.keyScissor + 4, out);
 }
 
+Program programFor(int code) { return code == Blend::Solid ? kSolidProg : code == Blend::Mask ? kMaskProg : kBlendProg; }
+
 void setBlendState(int code) {
     switch (code) {
+        case kOpaqueCopy:
         case Blend::Solid:
         case Blend::Mask:
             glDisable(GL_BLEND);
@@ -142,7 +169,6 @@ void setBlendState(int code) {
             glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
             break;
     }
-    glUniform1i(R.locMode, code == Blend::Solid ? 1 : code == Blend::Mask ? 2 : 0);
 }
 
 void ensureIndices(std::size_t quads) {
@@ -173,6 +199,10 @@ std::uint32_t premultiply(std::uint32_t px) {
     const std::uint32_t g = (((px >> 8) & 0xFF) * a + 127) / 255;
     const std::uint32_t b = (((px >> 16) & 0xFF) * a + 127) / 255;
     return r | (g << 8) | (b << 16) | (a << 24);
+}
+
+bool allOpaque(const Pixmap& pm) {
+    return std::all_of(pm.rgba.begin(), pm.rgba.end(), [](std::uint32_t px) { return (px >> 24) == 255u; });
 }
 
 void deleteDoomed() {
@@ -211,31 +241,51 @@ bool rendererAlive() { return R.alive; }
 unsigned contextGeneration() { return R.gen; }
 unsigned whiteTexture() { return R.white; }
 
-bool rendererInit() {
-    if (R.alive) return true;
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertex);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragment);
+GLuint link(const char* vsSrc, const char* fsSrc, const char* define) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vsSrc);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fsSrc, define);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
-        return false;
+        return 0;
     }
-    R.prog = glCreateProgram();
-    glAttachShader(R.prog, vs);
-    glAttachShader(R.prog, fs);
-    glLinkProgram(R.prog);
+    GLuint prog = glCreateProgram();
+    glAttachShader(prog, vs);
+    glAttachShader(prog, fs);
+    glLinkProgram(prog);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
-    glGetProgramiv(R.prog, GL_LINK_STATUS, &ok);
+    glGetProgramiv(prog, GL_LINK_STATUS, &ok);
     if (!ok) {
-        glDeleteProgram(R.prog);
-        R.prog = 0;
-        return false;
+        glDeleteProgram(prog);
+        return 0;
     }
-    R.locView = glGetUniformLocation(R.prog, "uView");
-    R.locMode = glGetUniformLocation(R.prog, "uMode");
-    R.locTex = glGetUniformLocation(R.prog, "uTex");
+    return prog;
+}
+
+void deletePrograms() {
+    for (GLuint& p : R.prog) {
+        if (p) glDeleteProgram(p);
+        p = 0;
+    }
+}
+
+bool rendererInit() {
+    if (R.alive) return true;
+    R.prog[kBlendProg] = link(kVertex, kFragmentBlend, "");
+    R.prog[kSolidProg] = link(kVertex, kFragmentSolid, "");
+    R.prog[kMaskProg] = link(kVertex, kFragmentSolid, "#define MASK\n");
+    for (int i = 0; i < kPrograms; ++i) {
+        if (!R.prog[i]) {
+            deletePrograms();
+            return false;
+        }
+        R.locView[i] = glGetUniformLocation(R.prog[i], "uView");
+        glUseProgram(R.prog[i]);
+        glUniform1i(glGetUniformLocation(R.prog[i], "uTex"), 0);
+        glUniform1i(glGetUniformLocation(R.prog[i], "uPremultiply"), i == kBlendProg ? 1 : 0);
+    }
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &R.maxTex);
 
     glGenVertexArrays(1, &R.vao);
@@ -258,8 +308,6 @@ bool rendererInit() {
     const std::uint32_t whitePx = 0xFFFFFFFFu;
     R.white = makeTexture(1, 1, &whitePx, false, false);
 
-    glUseProgram(R.prog);
-    glUniform1i(R.locTex, 0);
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -282,23 +330,24 @@ void rendererShutdown() {
     glDeleteBuffers(1, &R.vbo);
     glDeleteBuffers(1, &R.ibo);
     glDeleteVertexArrays(1, &R.vao);
-    glDeleteProgram(R.prog);
-    R.white = R.vbo = R.ibo = R.vao = R.prog = 0;
+    deletePrograms();
+    R.white = R.vbo = R.ibo = R.vao = 0;
     R.iboQuads = 0;
     R.alive = false;
     // Textures of this context die with it; pictures re-upload in the next one.
     ++R.gen;
 }
 
-void submitQuad(unsigned tex, const Vtx v[4]) {
+void submitQuad(unsigned tex, const Vtx v[4], bool opaqueTexture) {
     if (!R.alive) return;
     const Params& p = params();
     int sc[4];
     currentScissor(sc);
     ++R.building.quads;
+    const int blend = p.blend == Blend::Alpha && opaqueTexture && (v[0].rgba >> 24) == 255u ? kOpaqueCopy : p.blend;
     if (!R.cmds.empty()) {
         Cmd& c = R.cmds.back();
-        if (c.kind == CmdKind::Draw && c.tex == tex && c.blend == p.blend && c.vw == p.vw && c.vh == p.vh &&
+        if (c.kind == CmdKind::Draw && c.tex == tex && c.blend == blend && c.vw == p.vw && c.vh == p.vh &&
             std::equal(sc, sc + 4, c.sc)) {
             ++c.quads;
             R.verts.insert(R.verts.end(), v, v + 4);
@@ -308,7 +357,7 @@ void submitQuad(unsigned tex, const Vtx v[4]) {
     Cmd c;
     c.kind = CmdKind::Draw;
     c.tex = tex;
-    c.blend = p.blend;
+    c.blend = blend;
     std::copy(sc, sc + 4, c.sc);
     c.vw = p.vw;
     c.vh = p.vh;
@@ -342,7 +391,6 @@ void rendererFlush() {
     }
     const WindowState& w = window();
     glViewport(0, 0, w.w, w.h);
-    glUseProgram(R.prog);
     glBindVertexArray(R.vao);
     glBindBuffer(GL_ARRAY_BUFFER, R.vbo);
     const std::size_t bytes = R.verts.size() * sizeof(Vtx);
@@ -355,6 +403,7 @@ void rendererFlush() {
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, R.ibo);
     int curBlend = -1;
+    int curProg = -1;
     unsigned curTex = ~0u;
     float curVw = -1, curVh = -1;
     for (const Cmd& c : R.cmds) {
@@ -368,13 +417,19 @@ void rendererFlush() {
         if (c.blend != curBlend) {
             setBlendState(c.blend);
             curBlend = c.blend;
+            const int prog = programFor(c.blend);
+            if (prog != curProg) {
+                glUseProgram(R.prog[prog]);
+                curProg = prog;
+                curVw = curVh = -1;  // each program has its own uniforms
+            }
         }
         if (c.tex != curTex) {
             glBindTexture(GL_TEXTURE_2D, c.tex);
             curTex = c.tex;
         }
         if (c.vw != curVw || c.vh != curVh) {
-            glUniform2f(R.locView, c.vw, c.vh);
+            glUniform2f(R.locView[curProg], c.vw, c.vh);
             curVw = c.vw;
             curVh = c.vh;
         }
@@ -402,9 +457,16 @@ bool ensurePictureTexture(Picture& p) {
     t.id = 0;
     t.gen = R.gen;
     t.failed = false;
+    t.opaque = false;
     const bool linear = (p.flags & ImgFlag::Filtered) != 0;
     const bool mip = (p.flags & ImgFlag::Mipmapped) != 0;
     const int n = static_cast<int>(p.cells.size());
+    // Pixels let go after an earlier upload (a new context) are decoded again for this one.
+    for (int i = 0; i < n; ++i)
+        if (!cellPixels(p, i, false)) {
+            t.failed = true;
+            return false;
+        }
     t.uv.assign(static_cast<std::size_t>(n) * 4, 0.f);
     if (n == 1) {
         if (p.cellW > R.maxTex || p.cellH > R.maxTex) {
@@ -413,8 +475,10 @@ bool ensurePictureTexture(Picture& p) {
         }
         std::vector<std::uint32_t> px(p.cells[0].rgba.size());
         std::transform(p.cells[0].rgba.begin(), p.cells[0].rgba.end(), px.begin(), premultiply);
+        t.opaque = allOpaque(p.cells[0]);
         t.id = makeTexture(p.cellW, p.cellH, px.data(), linear, mip);
         t.uv = {0.f, 0.f, 1.f, 1.f};
+        releasePixels(p);
         return true;
     }
     // Cells on a grid, each with a one-texel border copied from its own edge, so filtering
@@ -429,8 +493,11 @@ bool ensurePictureTexture(Picture& p) {
         return false;
     }
     std::vector<std::uint32_t> px(static_cast<std::size_t>(W) * H, 0);
+    // The texels between cells are never sampled: each cell's border repeats its own edge.
+    t.opaque = true;
     for (int i = 0; i < n; ++i) {
         const Pixmap& c = p.cells[static_cast<std::size_t>(i)];
+        t.opaque = t.opaque && allOpaque(c);
         const int ox = (i % cols) * cw, oy = (i / cols) * ch;
         for (int y = -1; y <= p.cellH; ++y) {
             const int sy = std::clamp(y, 0, p.cellH - 1);
@@ -446,22 +513,34 @@ bool ensurePictureTexture(Picture& p) {
         uv[3] = static_cast<float>(oy + 1 + p.cellH) / static_cast<float>(H);
     }
     t.id = makeTexture(W, H, px.data(), linear, mip);
+    releasePixels(p);
     return true;
 }
 
-bool ensurePageTexture(TextureSlot& t, const Pixmap& page, bool smooth, bool& dirty) {
+bool ensurePageTexture(TextureSlot& t, const CoveragePage& page, bool smooth, bool& dirty) {
     if (!R.alive) return false;
     if (t.gen != R.gen || t.id == 0) {
         t.gen = R.gen;
-        t.id = makeTexture(page.w, page.h, page.rgba.data(), smooth, false);
+        glGenTextures(1, &t.id);
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, page.w, page.h, 0, GL_RED, GL_UNSIGNED_BYTE, page.cover.data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        const GLint swizzle[4] = {GL_RED, GL_RED, GL_RED, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
         dirty = false;
         return true;
     }
     if (dirty) {
         // Glyphs only ever get added, so commands queued earlier in the frame stay right.
         glBindTexture(GL_TEXTURE_2D, t.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, page.w, page.h, GL_RED, GL_UNSIGNED_BYTE, page.cover.data());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, page.w, page.h, GL_RGBA, GL_UNSIGNED_BYTE, page.rgba.data());
         dirty = false;
     }
     return true;

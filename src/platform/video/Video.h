@@ -18,6 +18,7 @@ struct TextureSlot {
     unsigned id = 0;
     unsigned gen = 0;
     bool failed = false;     // could not be uploaded in context `gen` (too large)
+    bool opaque = false;     // every texel has full alpha
     std::vector<float> uv;   // u0, v0, u1, v1 per cell
     TextureSlot() = default;
     TextureSlot(const TextureSlot&) = delete;
@@ -36,7 +37,16 @@ public:
     int flags = ImgFlag::Filtered;
     int cellW = 0, cellH = 0;
     bool hasAlpha = false;
-    std::vector<Pixmap> cells;  // CPU pixels of every cell (after masking)
+    // Every cell (after masking). A picture read from a file keeps the file's bytes instead of
+    // its pixels while nothing reads them (each cell keeps its size): they are decoded for an
+    // upload and let go after it, and decoded and kept from then on when something reads them
+    // on the CPU side (collision tests, cell grabs).
+    std::vector<Pixmap> cells;
+    std::string fileBytes;
+    int stripFirst = -1;        // a strip's first cell and count, for decoding it again
+    int stripCount = 0;
+    bool pixelsReleased = false;
+    bool pixelsPinned = false;  // read on the CPU side: kept from now on
     float hx = 0.f, hy = 0.f;
     video::TextureSlot tex;
 };
@@ -84,8 +94,9 @@ void rendererShutdown();  // before the context goes
 bool rendererAlive();
 unsigned contextGeneration();
 // Queues a quad in virtual units with texture `tex`, under the current blend, viewport and
-// virtual resolution. Quads are batched while texture and state stay the same.
-void submitQuad(unsigned tex, const Vtx v[4]);
+// virtual resolution. Quads are batched while texture and state stay the same. A texture whose
+// texels all have full alpha may say so: alpha-blended at full alpha it is then copied.
+void submitQuad(unsigned tex, const Vtx v[4], bool opaqueTexture = false);
 unsigned whiteTexture();
 void rendererClear();  // clears inside the current viewport with the clear colour
 void rendererFlush();  // runs every queued command
@@ -93,10 +104,21 @@ void rendererEndFrame();  // closes the frame's counters
 FrameStats rendererLastStats();
 // Uploads the picture's texture when needed; false when it cannot be drawn now.
 bool ensurePictureTexture(Picture& p);
-// A texture for a glyph page (white + coverage in alpha); re-uploads when `dirty`.
-bool ensurePageTexture(TextureSlot& slot, const Pixmap& page, bool smooth, bool& dirty);
+// A glyph page: one byte of coverage per pixel. Its texture reads as white premultiplied by
+// the coverage (the coverage in every channel); re-uploaded when `dirty`.
+struct CoveragePage {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> cover;
+};
+bool ensurePageTexture(TextureSlot& slot, const CoveragePage& page, bool smooth, bool& dirty);
 // Reads window pixels (top-left origin) after running the queued commands.
 Pixmap readPixels(int x, int y, int w, int h, int winW, int winH);
+
+// The pixels of a cell, decoded again if they were let go (null when that fails or the cell
+// does not exist). `pin` keeps them from then on.
+const Pixmap* cellPixels(Picture& p, int cell, bool pin = true);
+// After an upload: lets a file picture's pixels go unless something reads them.
+void releasePixels(Picture& p);
 
 // --- SDL window ---------------------------------------------------------------------------
 bool sdlOpen(int w, int h, bool fullScreen);
