@@ -84,7 +84,7 @@ headless::DrawCmd makeCmd(headless::DrawCmd::Kind k, float x, float y, float w, 
 
 // A quad from local corners (x0, y0)-(x1, y1) placed by t, with texture coordinates uv.
 void emitQuad(unsigned tex, bool opaque, const video::Xform& t, float x0, float y0, float x1, float y1,
-              const float uv[4], std::uint32_t rgba) {
+              const float uv[4], std::uint32_t rgba, bool levelZero = false, bool texelForPixel = false) {
     video::Vtx v[4];
     const float lx[4] = {x0, x1, x1, x0};
     const float ly[4] = {y0, y0, y1, y1};
@@ -97,7 +97,31 @@ void emitQuad(unsigned tex, bool opaque, const video::Xform& t, float x0, float 
         v[i].v = w[i];
         v[i].rgba = rgba;
     }
-    video::submitQuad(tex, v, opaque);
+    video::submitQuad(tex, v, opaque, levelZero, texelForPixel);
+}
+
+// Window pixels per virtual unit, across and down.
+void windowScale(float& kx, float& ky) {
+    const auto& s = params();
+    const auto& w = video::window();
+    kx = s.vw > 0.f ? static_cast<float>(w.w) / s.vw : 0.f;
+    ky = s.vh > 0.f ? static_cast<float>(w.h) / s.vh : 0.f;
+}
+
+// A mipmapped picture drawn at least as large as its texels reads only level 0: the lookup then
+// magnifies, which never uses the smaller levels.
+bool drawnUnminified(const Picture& p, float sx, float sy) {
+    if ((p.flags & ImgFlag::Mipmapped) == 0) return false;
+    float kx = 0.f, ky = 0.f;
+    windowScale(kx, ky);
+    return kx > 0.f && ky > 0.f && std::fabs(sx) * kx >= 1.f && std::fabs(sy) * ky >= 1.f;
+}
+
+// Upright and one texel to one window pixel.
+bool texelForPixel(float sx, float sy, float rotation) {
+    float kx = 0.f, ky = 0.f;
+    windowScale(kx, ky);
+    return rotation == 0.f && sx * kx == 1.f && sy * ky == 1.f;
 }
 
 std::uint32_t stateColour() {
@@ -358,7 +382,8 @@ void drawImage(const PictureRef& p, float x, float y, int frame) {
     const auto t = video::makeXform(x + s.ox, y + s.oy, s.sx, s.sy, s.rotation);
     const float* uv = &p->tex.uv[static_cast<std::size_t>(frame) * 4];
     emitQuad(p->tex.id, p->tex.opaque, t, -p->hx, -p->hy, static_cast<float>(p->cellW) - p->hx,
-             static_cast<float>(p->cellH) - p->hy, uv, stateColour());
+             static_cast<float>(p->cellH) - p->hy, uv, stateColour(), drawnUnminified(*p, s.sx, s.sy),
+             texelForPixel(s.sx, s.sy, s.rotation));
 }
 
 void drawRect(float x, float y, float w, float h) {

@@ -1,7 +1,7 @@
 // The drawing layer must keep drawing the same pixels while its inner workings change (shaders,
 // batching, blending shortcuts, when pictures keep their pixels): a scene using every kind of
 // drawing is compared with a reference frame rendered before, within one level per channel.
-// QM_WRITE_FRAME_REFERENCE=<png> writes the reference instead of comparing.
+// QM_WRITE_FRAME_REFERENCE=<folder> writes the reference frames there instead of comparing.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -130,6 +130,95 @@ Pixmap drawScene() {
     return frame;
 }
 
+// 800 x 600 units in an 800 x 600 window: pictures drawn texel for pixel at whole, half and
+// other positions, untinted and tinted, blended, copied and added, beside rotated ones, over
+// three frames (the software rasteriser's own path for simple shaders changes from the second
+// frame on).
+Pixmap drawTexelScene() {
+    const std::string dir = tempDir();
+    EXPECT_TRUE(savePng(ramp(800, 600, false, 6), fromUtf8(dir + "/back.png")));
+    EXPECT_TRUE(savePng(ramp(210, 42, true, 7), fromUtf8(dir + "/tiles.png")));
+    PictureRef back = loadPicture(fromUtf8(dir + "/back.png"));
+    PictureRef tiles = loadStrip(fromUtf8(dir + "/tiles.png"), 42, 42, 0, 5, ImgFlag::Filtered | ImgFlag::Mipmapped);
+    PictureRef sharp = pictureFromPixmap(ramp(37, 29, true, 8), ImgFlag::None);
+    PictureRef soft = pictureFromPixmap(ramp(64, 48, true, 9));
+    EXPECT_TRUE(back && tiles && sharp && soft);
+    setVirtualResolution(800, 600);
+    setViewport(0, 0, 800, 600);
+    Pixmap frame;
+    for (int pass = 0; pass < 3; ++pass) {
+        resetState();
+        setClsColor(0, 0, 0);
+        cls();
+        drawImage(back, 0, 0);
+        for (int i = 0; i < 40; ++i) {
+            const float x = 20.f + 46.f * static_cast<float>(i % 10), y = 40.f + 46.f * static_cast<float>(i / 10);
+            drawImage(tiles, x + (i % 7 == 3 ? 0.5f : 0.f) + (i % 9 == 4 ? 0.3f : 0.f), y, i % 5);
+            if (i % 6 == 1) {
+                setRotation(15.f * static_cast<float>(i));
+                drawImage(sharp, x + 10.f, y + 10.f);
+                setRotation(0);
+            }
+        }
+        drawImage(sharp, 500, 40);
+        drawImage(sharp, 540.5f, 40.25f);
+        setAlpha(0.6f);
+        drawImage(soft, 500, 100);
+        setAlpha(1);
+        setColor(255, 200, 120);
+        drawImage(soft, 580, 100);
+        setColor(255, 255, 255);
+        setBlend(Blend::Light);
+        drawImage(soft, 500, 170);
+        setBlend(Blend::Shade);
+        drawImage(soft, 580, 170);
+        setBlend(Blend::Alpha);
+        setScale(2, 2);
+        drawImage(sharp, 500, 240);
+        setScale(0.5f, 0.5f);
+        drawImage(tiles, 600, 240, 2);
+        resetState();
+        drawImage(back, 300, 420);  // clipped at the window's edges
+        if (pass == 2) frame = grabPixmap(0, 0, graphicsWidth(), graphicsHeight());
+        flip(false);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return frame;
+}
+
+// The largest difference of one channel between two frames, and where.
+int worstDifference(const Pixmap& a, const Pixmap& b, int& wx, int& wy) {
+    int worst = 0;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x)
+            for (int s = 0; s < 24; s += 8) {
+                const int d = std::abs(static_cast<int>((a.at(x, y) >> s) & 0xFF) - static_cast<int>((b.at(x, y) >> s) & 0xFF));
+                if (d > worst) {
+                    worst = d;
+                    wx = x;
+                    wy = y;
+                }
+            }
+    return worst;
+}
+
+// Compares with the reference frame `name` of the fixtures, or writes it when
+// QM_WRITE_FRAME_REFERENCE names a folder.
+void expectReference(const Pixmap& frame, const std::string& name) {
+    if (const char* out = std::getenv("QM_WRITE_FRAME_REFERENCE")) {
+        ASSERT_TRUE(savePng(frame, fromUtf8(std::string(out) + "/" + name)));
+        GTEST_SKIP() << "reference written to " << out;
+    }
+    Pixmap ref;
+    ASSERT_TRUE(decodeImageFile(fromUtf8(std::string(QM_SOURCE_DIR) + "/tests/fixtures/video/" + name), ref));
+    ASSERT_EQ(ref.w, frame.w);
+    ASSERT_EQ(ref.h, frame.h);
+    int wx = 0, wy = 0;
+    const int worst = worstDifference(frame, ref, wx, wy);
+    EXPECT_LE(worst, 1) << "largest difference at (" << wx << ", " << wy << ")";
+}
+
 class SameFrames : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -142,27 +231,12 @@ protected:
 }  // namespace
 
 TEST_F(SameFrames, SceneMatchesTheReferenceFrameWithinOneLevel) {
-    const Pixmap frame = drawScene();
-    if (const char* out = std::getenv("QM_WRITE_FRAME_REFERENCE")) {
-        ASSERT_TRUE(savePng(frame, fromUtf8(out)));
-        GTEST_SKIP() << "reference written to " << out;
-    }
-    Pixmap ref;
-    ASSERT_TRUE(decodeImageFile(fromUtf8(std::string(QM_SOURCE_DIR) + "/tests/fixtures/video/scene_reference.png"), ref));
-    ASSERT_EQ(ref.w, frame.w);
-    ASSERT_EQ(ref.h, frame.h);
-    int worst = 0, wx = 0, wy = 0;
-    for (int y = 0; y < frame.h; ++y)
-        for (int x = 0; x < frame.w; ++x)
-            for (int s = 0; s < 24; s += 8) {
-                const int d = std::abs(static_cast<int>((frame.at(x, y) >> s) & 0xFF) - static_cast<int>((ref.at(x, y) >> s) & 0xFF));
-                if (d > worst) {
-                    worst = d;
-                    wx = x;
-                    wy = y;
-                }
-            }
-    EXPECT_LE(worst, 1) << "largest difference at (" << wx << ", " << wy << ")";
+    expectReference(drawScene(), "scene_reference.png");
+}
+
+TEST_F(SameFrames, TexelForPixelSceneMatchesTheReferenceFrameWithinOneLevel) {
+    ASSERT_TRUE(graphics(800, 600, 0, 60));
+    expectReference(drawTexelScene(), "texel_scene_reference.png");
 }
 
 // A picture from a file lets its pixels go while it only needs drawing; reading them back (a

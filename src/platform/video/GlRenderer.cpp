@@ -1,5 +1,10 @@
-// The OpenGL 3.3 core renderer: one shader, quads batched per texture and state in a dynamic
-// vertex buffer, commands run at flip (or when pixels are read back).
+// The OpenGL 3.3 core renderer: quads batched per texture and state in a dynamic vertex buffer,
+// commands run at flip (or when pixels are read back).
+//
+// Software rasterisers have fast paths for axis-aligned textured rectangles, but only for
+// textures stored as B, G, R, A bytes and sampled from one level: textures are uploaded that
+// way, and mipmapped pictures drawn without minification are sampled through a sampler that
+// reads level 0 only (the same texels a mipmapped lookup reads there).
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -24,25 +29,37 @@ struct Cmd {
     float vw = 1.f, vh = 1.f;
     std::uint32_t firstQuad = 0, quads = 0;
     float clear[3] = {0, 0, 0};
+    bool levelZero = false;
+    bool texel = false;  // drawn with the plain texel program
+    bool rects = true;   // every quad is an axis-aligned rectangle
 };
 
 // One program per way of writing, so no fragment runs a branch: blending (alpha, light, shade
-// and opaque copies), solid, and solid with a cut-out mask.
-enum Program { kBlendProg, kSolidProg, kMaskProg, kPrograms };
+// and opaque copies), the same for untinted quads drawn texel for pixel, solid, and solid with
+// a cut-out mask.
+enum Program { kBlendProg, kTexelProg, kSolidProg, kMaskProg, kPrograms };
 
 // Alpha blending of a fully opaque texel at full alpha is a plain copy: such quads are drawn
 // with blending off, which the rasteriser does without reading the screen back.
 constexpr int kOpaqueCopy = 0;
 
+// Mesa's software rasteriser draws a screen tile on its fast path only while everything in the
+// tile is an axis-aligned rectangle: one rotated quad sends the whole tile to the general path.
+// There the queued commands are handed over (glFlush) where a run of rotated quads begins or
+// ends, so the rectangles around them keep the fast path; a frame is split a few times at most.
+constexpr int kMaxSplits = 8;
+
 struct Renderer {
     bool alive = false;
     unsigned gen = 0;
-    GLuint prog[kPrograms] = {0, 0, 0};
-    GLint locView[kPrograms] = {-1, -1, -1};
+    GLuint prog[kPrograms] = {0, 0, 0, 0};
+    GLint locView[kPrograms] = {-1, -1, -1, -1};
     GLuint vao = 0, vbo = 0, ibo = 0, white = 0;
+    GLuint levelZeroSampler = 0;
     std::size_t iboQuads = 0;
     std::size_t vboBytes = 0;
     GLint maxTex = 4096;
+    bool splitRuns = false;  // the renderer is the software rasteriser
 
     std::vector<Vtx> verts;
     std::vector<Cmd> cmds;
@@ -78,13 +95,30 @@ void main() {
 // Textures hold premultiplied colour; the blending program gets the colour premultiplied by
 // the vertex shader. Solid draws opaque, mask draws opaque where the picture is at least half
 // covered.
+//
+// Mesa's software rasteriser runs shaders it recognises as simple on a fixed-point path of its
+// own. For a texel read scaled by a colour that path (in Mesa 22) writes wrong colours from the
+// second frame on, and its filtering of scaled quads differs from the general path's by a few
+// levels. So the blending program keeps a step that path does not take (the max, which changes
+// nothing as both factors are never negative), and only quads drawn texel for pixel, untinted,
+// use the plain texel program, which that path draws exactly as the general one does.
 const char* kFragmentBlend = R"(#version 330 core
 in vec2 vUv;
 in vec4 vCol;
 uniform sampler2D uTex;
 out vec4 oCol;
 void main() {
-    oCol = texture(uTex, vUv) * vCol;
+    oCol = max(texture(uTex, vUv) * vCol, vec4(0.0));
+}
+)";
+
+const char* kFragmentTexel = R"(#version 330 core
+in vec2 vUv;
+in vec4 vCol;
+uniform sampler2D uTex;
+out vec4 oCol;
+void main() {
+    oCol = texture(uTex, vUv);
 }
 )";
 
@@ -147,7 +181,11 @@ void currentScissor(int out[4]) {
     std::copy(R.keyScissor, R.keyScissor + 4, out);
 }
 
-Program programFor(int code) { return code == Blend::Solid ? kSolidProg : code == Blend::Mask ? kMaskProg : kBlendProg; }
+Program programFor(int code, bool texel) {
+    if (code == Blend::Solid) return kSolidProg;
+    if (code == Blend::Mask) return kMaskProg;
+    return texel ? kTexelProg : kBlendProg;
+}
 
 void setBlendState(int code) {
     switch (code) {
@@ -191,14 +229,17 @@ void ensureIndices(std::size_t quads) {
     R.iboQuads = n;
 }
 
-std::uint32_t premultiply(std::uint32_t px) {
+// An R, G, B, A pixel as the texel the renderer uploads: premultiplied, in B, G, R, A order.
+std::uint32_t texel(std::uint32_t px) {
     const std::uint32_t a = px >> 24;
-    if (a == 255) return px;
     if (a == 0) return 0;
-    const std::uint32_t r = ((px & 0xFF) * a + 127) / 255;
-    const std::uint32_t g = (((px >> 8) & 0xFF) * a + 127) / 255;
-    const std::uint32_t b = (((px >> 16) & 0xFF) * a + 127) / 255;
-    return r | (g << 8) | (b << 16) | (a << 24);
+    std::uint32_t r = px & 0xFF, g = (px >> 8) & 0xFF, b = (px >> 16) & 0xFF;
+    if (a != 255) {
+        r = (r * a + 127) / 255;
+        g = (g * a + 127) / 255;
+        b = (b * a + 127) / 255;
+    }
+    return b | (g << 8) | (r << 16) | (a << 24);
 }
 
 bool allOpaque(const Pixmap& pm) {
@@ -217,7 +258,8 @@ GLuint makeTexture(int w, int h, const std::uint32_t* data, bool linear, bool mi
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    // The unsized format lets the driver keep the bytes as given (B, G, R, A).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, data);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear || mip ? GL_LINEAR : GL_NEAREST);
@@ -274,6 +316,7 @@ void deletePrograms() {
 bool rendererInit() {
     if (R.alive) return true;
     R.prog[kBlendProg] = link(kVertex, kFragmentBlend, "");
+    R.prog[kTexelProg] = link(kVertex, kFragmentTexel, "");
     R.prog[kSolidProg] = link(kVertex, kFragmentSolid, "");
     R.prog[kMaskProg] = link(kVertex, kFragmentSolid, "#define MASK\n");
     for (int i = 0; i < kPrograms; ++i) {
@@ -284,9 +327,11 @@ bool rendererInit() {
         R.locView[i] = glGetUniformLocation(R.prog[i], "uView");
         glUseProgram(R.prog[i]);
         glUniform1i(glGetUniformLocation(R.prog[i], "uTex"), 0);
-        glUniform1i(glGetUniformLocation(R.prog[i], "uPremultiply"), i == kBlendProg ? 1 : 0);
+        glUniform1i(glGetUniformLocation(R.prog[i], "uPremultiply"), i == kBlendProg || i == kTexelProg ? 1 : 0);
     }
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &R.maxTex);
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    R.splitRuns = renderer && std::strstr(renderer, "llvmpipe") != nullptr;
 
     glGenVertexArrays(1, &R.vao);
     glBindVertexArray(R.vao);
@@ -307,6 +352,11 @@ bool rendererInit() {
 
     const std::uint32_t whitePx = 0xFFFFFFFFu;
     R.white = makeTexture(1, 1, &whitePx, false, false);
+    glGenSamplers(1, &R.levelZeroSampler);
+    glSamplerParameteri(R.levelZeroSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(R.levelZeroSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(R.levelZeroSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(R.levelZeroSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
 
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_DEPTH_TEST);
@@ -327,6 +377,8 @@ void rendererShutdown() {
     R.cmds.clear();
     deleteDoomed();
     glDeleteTextures(1, &R.white);
+    glDeleteSamplers(1, &R.levelZeroSampler);
+    R.levelZeroSampler = 0;
     glDeleteBuffers(1, &R.vbo);
     glDeleteBuffers(1, &R.ibo);
     glDeleteVertexArrays(1, &R.vao);
@@ -338,18 +390,30 @@ void rendererShutdown() {
     ++R.gen;
 }
 
-void submitQuad(unsigned tex, const Vtx v[4], bool opaqueTexture) {
+bool integral(float f) { return std::floor(f) == f; }
+
+void submitQuad(unsigned tex, const Vtx v[4], bool opaqueTexture, bool levelZero, bool texelForPixel) {
     if (!R.alive) return;
     const Params& p = params();
     int sc[4];
     currentScissor(sc);
     ++R.building.quads;
     const int blend = p.blend == Blend::Alpha && opaqueTexture && (v[0].rgba >> 24) == 255u ? kOpaqueCopy : p.blend;
+    const bool rect = v[0].y == v[1].y && v[1].x == v[2].x && v[2].y == v[3].y && v[3].x == v[0].x;
+    // Texel for pixel also needs the corners on whole window pixels, where every path reads
+    // each texel at its centre.
+    const WindowState& win = window();
+    const float kx = p.vw > 0.f ? static_cast<float>(win.w) / p.vw : 1.f;
+    const float ky = p.vh > 0.f ? static_cast<float>(win.h) / p.vh : 1.f;
+    const bool texel = texelForPixel && rect && v[0].rgba == 0xFFFFFFFFu && blend != Blend::Solid &&
+                       blend != Blend::Mask && integral(v[0].x * kx) && integral(v[0].y * ky) &&
+                       integral(v[2].x * kx) && integral(v[2].y * ky);
     if (!R.cmds.empty()) {
         Cmd& c = R.cmds.back();
-        if (c.kind == CmdKind::Draw && c.tex == tex && c.blend == blend && c.vw == p.vw && c.vh == p.vh &&
-            std::equal(sc, sc + 4, c.sc)) {
+        if (c.kind == CmdKind::Draw && c.tex == tex && c.blend == blend && c.levelZero == levelZero &&
+            c.texel == texel && c.vw == p.vw && c.vh == p.vh && std::equal(sc, sc + 4, c.sc)) {
             ++c.quads;
+            c.rects = c.rects && rect;
             R.verts.insert(R.verts.end(), v, v + 4);
             return;
         }
@@ -358,6 +422,9 @@ void submitQuad(unsigned tex, const Vtx v[4], bool opaqueTexture) {
     c.kind = CmdKind::Draw;
     c.tex = tex;
     c.blend = blend;
+    c.levelZero = levelZero;
+    c.texel = texel;
+    c.rects = rect;
     std::copy(sc, sc + 4, c.sc);
     c.vw = p.vw;
     c.vh = p.vh;
@@ -404,9 +471,21 @@ void rendererFlush() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, R.ibo);
     int curBlend = -1;
     int curProg = -1;
+    bool curTexel = false;
     unsigned curTex = ~0u;
+    bool curLevelZero = false;
     float curVw = -1, curVh = -1;
+    int runRects = -1;
+    int splits = 0;
     for (const Cmd& c : R.cmds) {
+        if (R.splitRuns && c.kind == CmdKind::Draw) {
+            const int rects = c.rects ? 1 : 0;
+            if (runRects >= 0 && runRects != rects && splits < kMaxSplits) {
+                glFlush();
+                ++splits;
+            }
+            runRects = rects;
+        }
         glScissor(c.sc[0], c.sc[1], c.sc[2], c.sc[3]);
         if (c.kind == CmdKind::Clear) {
             glClearColor(c.clear[0], c.clear[1], c.clear[2], 1.f);
@@ -414,10 +493,11 @@ void rendererFlush() {
             continue;
         }
         if (c.sc[2] <= 0 || c.sc[3] <= 0) continue;
-        if (c.blend != curBlend) {
-            setBlendState(c.blend);
+        if (c.blend != curBlend || c.texel != curTexel) {
+            if (c.blend != curBlend) setBlendState(c.blend);
             curBlend = c.blend;
-            const int prog = programFor(c.blend);
+            curTexel = c.texel;
+            const int prog = programFor(c.blend, c.texel);
             if (prog != curProg) {
                 glUseProgram(R.prog[prog]);
                 curProg = prog;
@@ -428,6 +508,10 @@ void rendererFlush() {
             glBindTexture(GL_TEXTURE_2D, c.tex);
             curTex = c.tex;
         }
+        if (c.levelZero != curLevelZero) {
+            glBindSampler(0, c.levelZero ? R.levelZeroSampler : 0);
+            curLevelZero = c.levelZero;
+        }
         if (c.vw != curVw || c.vh != curVh) {
             glUniform2f(R.locView[curProg], c.vw, c.vh);
             curVw = c.vw;
@@ -437,6 +521,7 @@ void rendererFlush() {
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.firstQuad) * 6 * sizeof(std::uint32_t)));
         ++R.building.drawCalls;
     }
+    if (curLevelZero) glBindSampler(0, 0);
     R.cmds.clear();
     R.verts.clear();
     deleteDoomed();
@@ -474,7 +559,7 @@ bool ensurePictureTexture(Picture& p) {
             return false;
         }
         std::vector<std::uint32_t> px(p.cells[0].rgba.size());
-        std::transform(p.cells[0].rgba.begin(), p.cells[0].rgba.end(), px.begin(), premultiply);
+        std::transform(p.cells[0].rgba.begin(), p.cells[0].rgba.end(), px.begin(), texel);
         t.opaque = allOpaque(p.cells[0]);
         t.id = makeTexture(p.cellW, p.cellH, px.data(), linear, mip);
         t.uv = {0.f, 0.f, 1.f, 1.f};
@@ -503,7 +588,7 @@ bool ensurePictureTexture(Picture& p) {
             const int sy = std::clamp(y, 0, p.cellH - 1);
             for (int x = -1; x <= p.cellW; ++x) {
                 const int sx = std::clamp(x, 0, p.cellW - 1);
-                px[static_cast<std::size_t>(oy + 1 + y) * W + (ox + 1 + x)] = premultiply(c.at(sx, sy));
+                px[static_cast<std::size_t>(oy + 1 + y) * W + (ox + 1 + x)] = texel(c.at(sx, sy));
             }
         }
         float* uv = &t.uv[static_cast<std::size_t>(i) * 4];

@@ -96,7 +96,10 @@ unsigned contextGeneration();
 // Queues a quad in virtual units with texture `tex`, under the current blend, viewport and
 // virtual resolution. Quads are batched while texture and state stay the same. A texture whose
 // texels all have full alpha may say so: alpha-blended at full alpha it is then copied.
-void submitQuad(unsigned tex, const Vtx v[4], bool opaqueTexture = false);
+// `levelZero` samples a mipmapped texture from its first level only (for quads that are not
+// drawn smaller than the texture). `texelForPixel` says one texel covers one window pixel.
+void submitQuad(unsigned tex, const Vtx v[4], bool opaqueTexture = false, bool levelZero = false,
+                bool texelForPixel = false);
 unsigned whiteTexture();
 void rendererClear();  // clears inside the current viewport with the clear colour
 void rendererFlush();  // runs every queued command
