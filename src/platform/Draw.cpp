@@ -108,10 +108,9 @@ void windowScale(float& kx, float& ky) {
     ky = s.vh > 0.f ? static_cast<float>(w.h) / s.vh : 0.f;
 }
 
-// A mipmapped picture drawn at least as large as its texels reads only level 0: the lookup then
-// magnifies, which never uses the smaller levels.
-bool drawnUnminified(const Picture& p, float sx, float sy) {
-    if ((p.flags & ImgFlag::Mipmapped) == 0) return false;
+// Drawn at least as large as its texels: a mipmapped lookup then magnifies, which never reads
+// the smaller levels.
+bool drawnUnminified(float sx, float sy) {
     float kx = 0.f, ky = 0.f;
     windowScale(kx, ky);
     return kx > 0.f && ky > 0.f && std::fabs(sx) * kx >= 1.f && std::fabs(sy) * ky >= 1.f;
@@ -380,10 +379,12 @@ void drawImage(const PictureRef& p, float x, float y, int frame) {
     if (!canDraw() || transparentNow() || !video::ensurePictureTexture(*p)) return;
     const auto& s = params();
     const auto t = video::makeXform(x + s.ox, y + s.oy, s.sx, s.sy, s.rotation);
-    const float* uv = &p->tex.uv[static_cast<std::size_t>(frame) * 4];
-    emitQuad(p->tex.id, p->tex.opaque, t, -p->hx, -p->hy, static_cast<float>(p->cellW) - p->hx,
-             static_cast<float>(p->cellH) - p->hy, uv, stateColour(), drawnUnminified(*p, s.sx, s.sy),
-             texelForPixel(s.sx, s.sy, s.rotation));
+    unsigned tex = 0;
+    const float* uv = nullptr;
+    bool levelZero = false;
+    if (!video::pictureCellTexture(*p, frame, !drawnUnminified(s.sx, s.sy), tex, uv, levelZero)) return;
+    emitQuad(tex, p->tex.opaque, t, -p->hx, -p->hy, static_cast<float>(p->cellW) - p->hx,
+             static_cast<float>(p->cellH) - p->hy, uv, stateColour(), levelZero, texelForPixel(s.sx, s.sy, s.rotation));
 }
 
 void drawRect(float x, float y, float w, float h) {

@@ -32,6 +32,7 @@ struct Cmd {
     bool levelZero = false;
     bool texel = false;  // drawn with the plain texel program
     bool rects = true;   // every quad is an axis-aligned rectangle
+    float copyArea = 0.f, texelArea = 0.f;  // window pixels drawn by copying, by the texel program
 };
 
 // One program per way of writing, so no fragment runs a branch: blending (alpha, light, shade
@@ -49,6 +50,18 @@ constexpr int kOpaqueCopy = 0;
 // ends, so the rectangles around them keep the fast path; a frame is split a few times at most.
 constexpr int kMaxSplits = 8;
 
+// Small pictures share atlas pages, so a frame of many different small pictures is drawn in
+// few batches: fewer draw calls, and fewer of the state records a software rasteriser copies
+// for each change of texture.
+constexpr int kPageSide = 512;
+constexpr int kAtlasMaxSide = 256;  // a picture's texels with their borders, across and down
+
+struct AtlasPage {
+    GLuint id = 0;  // 0: the slot is free; pages are filtered
+    int penX = 0, penY = 0, rowH = 0;
+    int users = 0;
+};
+
 struct Renderer {
     bool alive = false;
     unsigned gen = 0;
@@ -64,6 +77,7 @@ struct Renderer {
     std::vector<Vtx> verts;
     std::vector<Cmd> cmds;
     std::vector<GLuint> doomed;  // textures to delete after the queued commands ran
+    std::vector<AtlasPage> pages;
 
     // Batch key cache.
     std::uint32_t keyParams = 0, keyWindow = 0;
@@ -276,7 +290,18 @@ GLuint makeTexture(int w, int h, const std::uint32_t* data, bool linear, bool mi
 
 TextureSlot::~TextureSlot() {
     // Deleted only after the commands that may still use it have run.
-    if (id != 0 && R.alive && gen == R.gen) R.doomed.push_back(id);
+    if (!R.alive || gen != R.gen) return;
+    if (page >= 0 && static_cast<std::size_t>(page) < R.pages.size()) {
+        AtlasPage& pg = R.pages[static_cast<std::size_t>(page)];
+        // The page's texels are never handed out again; the page goes with its last picture.
+        if (pg.id != 0 && --pg.users <= 0) {
+            R.doomed.push_back(pg.id);
+            pg = AtlasPage{};
+        }
+    } else if (id != 0) {
+        R.doomed.push_back(id);
+    }
+    if (mipId != 0) R.doomed.push_back(mipId);
 }
 
 bool rendererAlive() { return R.alive; }
@@ -376,6 +401,9 @@ void rendererShutdown() {
     R.verts.clear();
     R.cmds.clear();
     deleteDoomed();
+    for (AtlasPage& pg : R.pages)
+        if (pg.id != 0) glDeleteTextures(1, &pg.id);
+    R.pages.clear();
     glDeleteTextures(1, &R.white);
     glDeleteSamplers(1, &R.levelZeroSampler);
     R.levelZeroSampler = 0;
@@ -390,52 +418,78 @@ void rendererShutdown() {
     ++R.gen;
 }
 
+namespace {
+
 bool integral(float f) { return std::floor(f) == f; }
+
+// A batch takes a quad of the same texture and state. Copies (blending off) and the texel
+// program only pay off over many pixels, while every new batch costs a draw call and a state
+// change: a quad whose fast way covers few pixels joins a batch drawn the general way (alpha
+// blending at full alpha and the blending program give the same pixels), and a batch drawn the
+// fast way over few pixels so far becomes a general one to take a quad that needs that.
+constexpr float kFewPixels = 4096.f;
+
+bool joins(Cmd& c, const Cmd& q) {
+    if (c.kind != CmdKind::Draw || c.tex != q.tex || c.levelZero != q.levelZero || c.vw != q.vw || c.vh != q.vh ||
+        !std::equal(q.sc, q.sc + 4, c.sc))
+        return false;
+    int blend = c.blend;
+    if (c.blend != q.blend) {
+        const bool copyAndAlpha = (c.blend == kOpaqueCopy && q.blend == Blend::Alpha) ||
+                                  (c.blend == Blend::Alpha && q.blend == kOpaqueCopy);
+        if (!copyAndAlpha || c.copyArea + q.copyArea > kFewPixels) return false;
+        blend = Blend::Alpha;
+    }
+    bool texel = c.texel;
+    if (c.texel != q.texel) {
+        if (c.texelArea + q.texelArea > kFewPixels) return false;
+        texel = false;
+    }
+    c.blend = blend;
+    c.texel = texel;
+    c.copyArea = blend == kOpaqueCopy ? c.copyArea + q.copyArea : 0.f;
+    c.texelArea = texel ? c.texelArea + q.texelArea : 0.f;
+    c.rects = c.rects && q.rects;
+    ++c.quads;
+    return true;
+}
+
+}  // namespace
 
 void submitQuad(unsigned tex, const Vtx v[4], bool opaqueTexture, bool levelZero, bool texelForPixel) {
     if (!R.alive) return;
     const Params& p = params();
-    int sc[4];
-    currentScissor(sc);
+    Cmd q;
+    q.kind = CmdKind::Draw;
+    q.tex = tex;
+    currentScissor(q.sc);
+    q.vw = p.vw;
+    q.vh = p.vh;
+    q.levelZero = levelZero;
     ++R.building.quads;
-    const int blend = p.blend == Blend::Alpha && opaqueTexture && (v[0].rgba >> 24) == 255u ? kOpaqueCopy : p.blend;
-    const bool rect = v[0].y == v[1].y && v[1].x == v[2].x && v[2].y == v[3].y && v[3].x == v[0].x;
+    q.blend = p.blend == Blend::Alpha && opaqueTexture && (v[0].rgba >> 24) == 255u ? kOpaqueCopy : p.blend;
+    q.rects = v[0].y == v[1].y && v[1].x == v[2].x && v[2].y == v[3].y && v[3].x == v[0].x;
     // Texel for pixel also needs the corners on whole window pixels, where every path reads
     // each texel at its centre.
     const WindowState& win = window();
     const float kx = p.vw > 0.f ? static_cast<float>(win.w) / p.vw : 1.f;
     const float ky = p.vh > 0.f ? static_cast<float>(win.h) / p.vh : 1.f;
-    const bool texel = texelForPixel && rect && v[0].rgba == 0xFFFFFFFFu && blend != Blend::Solid &&
-                       blend != Blend::Mask && integral(v[0].x * kx) && integral(v[0].y * ky) &&
-                       integral(v[2].x * kx) && integral(v[2].y * ky);
-    if (!R.cmds.empty()) {
-        Cmd& c = R.cmds.back();
-        if (c.kind == CmdKind::Draw && c.tex == tex && c.blend == blend && c.levelZero == levelZero &&
-            c.texel == texel && c.vw == p.vw && c.vh == p.vh && std::equal(sc, sc + 4, c.sc)) {
-            ++c.quads;
-            c.rects = c.rects && rect;
-            R.verts.insert(R.verts.end(), v, v + 4);
-            return;
+    q.texel = texelForPixel && q.rects && v[0].rgba == 0xFFFFFFFFu && q.blend != Blend::Solid &&
+              q.blend != Blend::Mask && integral(v[0].x * kx) && integral(v[0].y * ky) && integral(v[2].x * kx) &&
+              integral(v[2].y * ky);
+    const float area = std::fabs((v[2].x - v[0].x) * kx * (v[2].y - v[0].y) * ky);
+    q.copyArea = q.blend == kOpaqueCopy ? area : 0.f;
+    q.texelArea = q.texel ? area : 0.f;
+    if (R.cmds.empty() || !joins(R.cmds.back(), q)) {
+        q.firstQuad = static_cast<std::uint32_t>(R.verts.size() / 4);
+        q.quads = 1;
+        R.cmds.push_back(q);
+        if (tex != R.lastTexInFrame) {
+            ++R.building.textureChanges;
+            R.lastTexInFrame = tex;
         }
     }
-    Cmd c;
-    c.kind = CmdKind::Draw;
-    c.tex = tex;
-    c.blend = blend;
-    c.levelZero = levelZero;
-    c.texel = texel;
-    c.rects = rect;
-    std::copy(sc, sc + 4, c.sc);
-    c.vw = p.vw;
-    c.vh = p.vh;
-    c.firstQuad = static_cast<std::uint32_t>(R.verts.size() / 4);
-    c.quads = 1;
-    R.cmds.push_back(c);
     R.verts.insert(R.verts.end(), v, v + 4);
-    if (tex != R.lastTexInFrame) {
-        ++R.building.textureChanges;
-        R.lastTexInFrame = tex;
-    }
 }
 
 void rendererClear() {
@@ -535,6 +589,136 @@ void rendererEndFrame() {
 
 FrameStats rendererLastStats() { return R.last; }
 
+namespace {
+
+// A place of w x h texels on an atlas page.
+bool atlasPlace(int w, int h, int& page, int& x, int& y) {
+    if (w > kPageSide || h > kPageSide) return false;
+    for (std::size_t i = 0; i < R.pages.size(); ++i) {
+        AtlasPage& pg = R.pages[i];
+        if (pg.id == 0) continue;
+        if (pg.penX + w > kPageSide) {
+            pg.penX = 0;
+            pg.penY += pg.rowH;
+            pg.rowH = 0;
+        }
+        if (pg.penY + h > kPageSide) continue;
+        page = static_cast<int>(i);
+        x = pg.penX;
+        y = pg.penY;
+        pg.penX += w;
+        pg.rowH = std::max(pg.rowH, h);
+        ++pg.users;
+        return true;
+    }
+    std::size_t slot = 0;
+    while (slot < R.pages.size() && R.pages[slot].id != 0) ++slot;
+    if (slot == R.pages.size()) R.pages.emplace_back();
+    AtlasPage& pg = R.pages[slot];
+    pg.id = makeTexture(kPageSide, kPageSide, nullptr, true, false);
+    pg.penX = w;
+    pg.penY = 0;
+    pg.rowH = h;
+    pg.users = 1;
+    page = static_cast<int>(slot);
+    x = y = 0;
+    return true;
+}
+
+// How a picture's cells lie on its texels: a grid with a one-texel border round each cell
+// copied from its own edge, so filtering never reaches into a neighbour, or (unbordered) the
+// single cell as it is.
+struct CellGrid {
+    int b = 0, cw = 0, ch = 0, cols = 1, W = 0, H = 0;
+};
+
+CellGrid cellGrid(const Picture& p, bool bordered, int maxW) {
+    CellGrid g;
+    const int n = static_cast<int>(p.cells.size());
+    g.b = bordered ? 1 : 0;
+    g.cw = p.cellW + 2 * g.b;
+    g.ch = p.cellH + 2 * g.b;
+    g.cols = n == 1 ? 1 : std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n)))));
+    g.cols = std::min(g.cols, std::max(1, maxW / g.cw));
+    g.W = g.cols * g.cw;
+    g.H = (n + g.cols - 1) / g.cols * g.ch;
+    return g;
+}
+
+// Texel rows [y0, y1) of the grid (texels between cells stay 0; they are never sampled).
+void gridRows(const Picture& p, const CellGrid& g, int y0, int y1, std::vector<std::uint32_t>& out) {
+    out.assign(static_cast<std::size_t>(g.W) * static_cast<std::size_t>(y1 - y0), 0);
+    const int n = static_cast<int>(p.cells.size());
+    for (int y = y0; y < y1; ++y) {
+        const int row = y / g.ch;
+        const int sy = std::clamp(y - row * g.ch - g.b, 0, p.cellH - 1);
+        std::uint32_t* dst = &out[static_cast<std::size_t>(y - y0) * g.W];
+        for (int col = 0; col < g.cols; ++col) {
+            const int i = row * g.cols + col;
+            if (i >= n) break;
+            const Pixmap& c = p.cells[static_cast<std::size_t>(i)];
+            std::uint32_t* d = dst + col * g.cw;
+            for (int x = 0; x < g.cw; ++x) d[x] = texel(c.at(std::clamp(x - g.b, 0, p.cellW - 1), sy));
+        }
+    }
+}
+
+// Uploads the grid at (x, y) of the bound texture a band of rows at a time, so a large picture
+// never needs a second full copy of its pixels.
+void uploadGrid(const Picture& p, const CellGrid& g, int x, int y) {
+    constexpr int kBand = 32;
+    std::vector<std::uint32_t> band;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    for (int y0 = 0; y0 < g.H; y0 += kBand) {
+        const int y1 = std::min(g.H, y0 + kBand);
+        gridRows(p, g, y0, y1, band);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y + y0, g.W, y1 - y0, GL_BGRA, GL_UNSIGNED_BYTE, band.data());
+    }
+}
+
+bool cellsOpaque(const Picture& p) {
+    return std::all_of(p.cells.begin(), p.cells.end(), [](const Pixmap& c) { return allOpaque(c); });
+}
+
+void cellUvs(const Picture& p, const CellGrid& g, int offX, int offY, int W, int H, std::vector<float>& uv) {
+    const std::size_t n = p.cells.size();
+    uv.assign(n * 4, 0.f);
+    for (std::size_t i = 0; i < n; ++i) {
+        const int x = offX + static_cast<int>(i) % g.cols * g.cw + g.b;
+        const int y = offY + static_cast<int>(i) / g.cols * g.ch + g.b;
+        uv[i * 4] = static_cast<float>(x) / static_cast<float>(W);
+        uv[i * 4 + 1] = static_cast<float>(y) / static_cast<float>(H);
+        uv[i * 4 + 2] = static_cast<float>(x + p.cellW) / static_cast<float>(W);
+        uv[i * 4 + 3] = static_cast<float>(y + p.cellH) / static_cast<float>(H);
+    }
+}
+
+// A texture of the picture's own, with its smaller levels when mipmapped.
+bool ownTexture(Picture& p, unsigned& id, std::vector<float>& uv) {
+    const bool linear = (p.flags & ImgFlag::Filtered) != 0;
+    const bool mip = (p.flags & ImgFlag::Mipmapped) != 0;
+    const CellGrid g = cellGrid(p, p.cells.size() > 1, R.maxTex);
+    if (g.W > R.maxTex || g.H > R.maxTex) return false;
+    id = makeTexture(g.W, g.H, nullptr, linear, false);
+    uploadGrid(p, g, 0, 0);
+    if (mip) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    cellUvs(p, g, 0, 0, g.W, g.H, uv);
+    return true;
+}
+
+// Decodes the picture's pixels again if they were let go; false when that fails.
+bool havePixels(Picture& p) {
+    for (int i = 0; i < static_cast<int>(p.cells.size()); ++i)
+        if (!cellPixels(p, i, false)) return false;
+    return true;
+}
+
+}  // namespace
+
 bool ensurePictureTexture(Picture& p) {
     if (!R.alive || p.cells.empty() || p.cellW <= 0 || p.cellH <= 0) return false;
     TextureSlot& t = p.tex;
@@ -543,63 +727,55 @@ bool ensurePictureTexture(Picture& p) {
     t.gen = R.gen;
     t.failed = false;
     t.opaque = false;
-    const bool linear = (p.flags & ImgFlag::Filtered) != 0;
-    const bool mip = (p.flags & ImgFlag::Mipmapped) != 0;
-    const int n = static_cast<int>(p.cells.size());
+    t.page = -1;
+    t.mipId = 0;
+    t.mipUv.clear();
     // Pixels let go after an earlier upload (a new context) are decoded again for this one.
-    for (int i = 0; i < n; ++i)
-        if (!cellPixels(p, i, false)) {
-            t.failed = true;
-            return false;
-        }
-    t.uv.assign(static_cast<std::size_t>(n) * 4, 0.f);
-    if (n == 1) {
-        if (p.cellW > R.maxTex || p.cellH > R.maxTex) {
-            t.failed = true;
-            return false;
-        }
-        std::vector<std::uint32_t> px(p.cells[0].rgba.size());
-        std::transform(p.cells[0].rgba.begin(), p.cells[0].rgba.end(), px.begin(), texel);
-        t.opaque = allOpaque(p.cells[0]);
-        t.id = makeTexture(p.cellW, p.cellH, px.data(), linear, mip);
-        t.uv = {0.f, 0.f, 1.f, 1.f};
-        releasePixels(p);
-        return true;
-    }
-    // Cells on a grid, each with a one-texel border copied from its own edge, so filtering
-    // never reaches into a neighbour.
-    const int cw = p.cellW + 2, ch = p.cellH + 2;
-    int cols = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n)))));
-    cols = std::min(cols, std::max(1, R.maxTex / cw));
-    const int rows = (n + cols - 1) / cols;
-    const int W = cols * cw, H = rows * ch;
-    if (W > R.maxTex || H > R.maxTex) {
+    if (!havePixels(p)) {
         t.failed = true;
         return false;
     }
-    std::vector<std::uint32_t> px(static_cast<std::size_t>(W) * H, 0);
-    // The texels between cells are never sampled: each cell's border repeats its own edge.
-    t.opaque = true;
-    for (int i = 0; i < n; ++i) {
-        const Pixmap& c = p.cells[static_cast<std::size_t>(i)];
-        t.opaque = t.opaque && allOpaque(c);
-        const int ox = (i % cols) * cw, oy = (i / cols) * ch;
-        for (int y = -1; y <= p.cellH; ++y) {
-            const int sy = std::clamp(y, 0, p.cellH - 1);
-            for (int x = -1; x <= p.cellW; ++x) {
-                const int sx = std::clamp(x, 0, p.cellW - 1);
-                px[static_cast<std::size_t>(oy + 1 + y) * W + (ox + 1 + x)] = texel(c.at(sx, sy));
-            }
-        }
-        float* uv = &t.uv[static_cast<std::size_t>(i) * 4];
-        uv[0] = static_cast<float>(ox + 1) / static_cast<float>(W);
-        uv[1] = static_cast<float>(oy + 1) / static_cast<float>(H);
-        uv[2] = static_cast<float>(ox + 1 + p.cellW) / static_cast<float>(W);
-        uv[3] = static_cast<float>(oy + 1 + p.cellH) / static_cast<float>(H);
+    t.opaque = cellsOpaque(p);
+    const CellGrid g = cellGrid(p, true, kAtlasMaxSide);
+    int page = -1, x = 0, y = 0;
+    // Unfiltered pictures keep their own textures: drawn between whole pixels, which texel a
+    // pixel shows is decided by the last bit of its texture coordinate, and that must not move.
+    const bool filtered = (p.flags & ImgFlag::Filtered) != 0;
+    if (filtered && g.W <= kAtlasMaxSide && g.H <= kAtlasMaxSide && atlasPlace(g.W, g.H, page, x, y)) {
+        glBindTexture(GL_TEXTURE_2D, R.pages[static_cast<std::size_t>(page)].id);
+        uploadGrid(p, g, x, y);
+        t.id = R.pages[static_cast<std::size_t>(page)].id;
+        t.page = page;
+        cellUvs(p, g, x, y, kPageSide, kPageSide, t.uv);
+    } else if (!ownTexture(p, t.id, t.uv)) {
+        t.failed = true;
+        return false;
     }
-    t.id = makeTexture(W, H, px.data(), linear, mip);
     releasePixels(p);
     return true;
+}
+
+bool pictureCellTexture(Picture& p, int cell, bool minified, unsigned& tex, const float*& uv, bool& levelZero) {
+    TextureSlot& t = p.tex;
+    const bool mip = (p.flags & ImgFlag::Mipmapped) != 0;
+    levelZero = false;
+    if (mip && minified && t.page >= 0) {
+        // Smaller levels are only on a texture of the picture's own.
+        if (t.mipId == 0) {
+            if (!havePixels(p) || !ownTexture(p, t.mipId, t.mipUv)) {
+                t.mipId = 0;
+                return false;
+            }
+            releasePixels(p);
+        }
+        tex = t.mipId;
+        uv = &t.mipUv[static_cast<std::size_t>(cell) * 4];
+        return true;
+    }
+    tex = t.id;
+    uv = &t.uv[static_cast<std::size_t>(cell) * 4];
+    levelZero = mip && !minified && t.page < 0;
+    return tex != 0;
 }
 
 bool ensurePageTexture(TextureSlot& t, const CoveragePage& page, bool smooth, bool& dirty) {

@@ -20,6 +20,12 @@ struct TextureSlot {
     bool failed = false;     // could not be uploaded in context `gen` (too large)
     bool opaque = false;     // every texel has full alpha
     std::vector<float> uv;   // u0, v0, u1, v1 per cell
+    // A small picture lives on a shared atlas page (`id` is the page's texture, `page` its
+    // index). A mipmapped one drawn smaller than its texels also gets a texture of its own with
+    // the smaller levels (`mipId`, `mipUv`), made when first needed.
+    int page = -1;
+    unsigned mipId = 0;
+    std::vector<float> mipUv;
     TextureSlot() = default;
     TextureSlot(const TextureSlot&) = delete;
     TextureSlot& operator=(const TextureSlot&) = delete;
@@ -107,6 +113,10 @@ void rendererEndFrame();  // closes the frame's counters
 FrameStats rendererLastStats();
 // Uploads the picture's texture when needed; false when it cannot be drawn now.
 bool ensurePictureTexture(Picture& p);
+// The texture and texture coordinates to draw cell `cell` of a picture whose texture is made;
+// `minified` says the quad is drawn smaller than the texels. `levelZero` is set when the
+// texture's smaller levels must not be read. False when it cannot be drawn now.
+bool pictureCellTexture(Picture& p, int cell, bool minified, unsigned& tex, const float*& uv, bool& levelZero);
 // A glyph page: one byte of coverage per pixel. Its texture reads as white premultiplied by
 // the coverage (the coverage in every channel); re-uploaded when `dirty`.
 struct CoveragePage {
