@@ -110,12 +110,12 @@ bool decodeCells(const std::string& bytes, int cellW, int cellH, int first, int 
 }
 
 // Many pictures are loaded long before they are drawn, or never drawn in a session: with a
-// real window only the file's bytes (a fraction of the pixels) are kept once they decoded, and
-// the pixels come back when the first draw uploads them or something reads them. The recorder
-// of the headless backend keeps the pixels.
-PictureRef loaded(PictureRef p, std::string&& bytes) {
+// real window their pixels are let go once they decoded, and come back from the file when the
+// first draw uploads them or something reads them. The recorder of the headless backend keeps
+// the pixels.
+PictureRef loaded(PictureRef p) {
     if (!detail::headless()) {
-        p->fileBytes = std::move(bytes);
+        p->fromFile = true;
         video::releasePixels(*p);
     }
     return p;
@@ -132,26 +132,25 @@ namespace video {
 const Pixmap* cellPixels(Picture& p, int cell, bool pin) {
     if (cell < 0 || cell >= static_cast<int>(p.cells.size())) return nullptr;
     if (p.pixelsReleased) {
+        // The file changed or went away since it was loaded: the picture cannot come back.
         Picture fresh;
         fresh.flags = p.flags;
         fresh.pathUtf8 = p.pathUtf8;
-        if (!decodeCells(p.fileBytes, p.cellW, p.cellH, p.stripFirst, p.stripFirst < 0 ? -1 : p.stripCount,
-                         fresh) ||
+        std::string bytes;
+        if (!readFile(p.path, bytes) ||
+            !decodeCells(bytes, p.cellW, p.cellH, p.stripFirst, p.stripFirst < 0 ? -1 : p.stripCount, fresh) ||
             fresh.cells.size() != p.cells.size() || fresh.cellW != p.cellW || fresh.cellH != p.cellH)
             return nullptr;
         p.cells = std::move(fresh.cells);
         p.pixelsReleased = false;
     }
-    if (pin && !p.pixelsPinned) {
-        p.pixelsPinned = true;
-        std::string().swap(p.fileBytes);
-    }
+    if (pin) p.pixelsPinned = true;
     const Pixmap& c = p.cells[static_cast<std::size_t>(cell)];
     return c.rgba.size() == static_cast<std::size_t>(c.w) * c.h ? &c : nullptr;
 }
 
 void releasePixels(Picture& p) {
-    if (p.pixelsPinned || p.pixelsReleased || p.fileBytes.empty()) return;
+    if (p.pixelsPinned || p.pixelsReleased || !p.fromFile) return;
     for (Pixmap& c : p.cells) std::vector<std::uint32_t>().swap(c.rgba);
     p.pixelsReleased = true;
 }
@@ -163,7 +162,7 @@ PictureRef loadPicture(const UString& path, int flags) {
     if (!readFile(path, bytes)) return nullptr;
     auto p = makePicture(path, flags, false);
     if (!decodeCells(bytes, 0, 0, 0, -1, *p)) return nullptr;
-    return loaded(std::move(p), std::move(bytes));
+    return loaded(std::move(p));
 }
 
 PictureRef loadStrip(const UString& path, int cellW, int cellH, int first, int count, int flags) {
@@ -174,7 +173,7 @@ PictureRef loadStrip(const UString& path, int cellW, int cellH, int first, int c
     if (!decodeCells(bytes, cellW, cellH, first, count, *p)) return nullptr;
     p->stripFirst = first;
     p->stripCount = count;
-    return loaded(std::move(p), std::move(bytes));
+    return loaded(std::move(p));
 }
 
 PictureRef pictureFromPixmap(const Pixmap& pm, int flags) {

@@ -266,3 +266,29 @@ TEST_F(SameFrames, FilePictureReadAfterDrawingHasItsPixels) {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }
+
+// A picture's pixels come back from its file: a file removed or replaced by a picture of
+// another size after loading leaves the picture undrawn, and nothing breaks.
+TEST_F(SameFrames, FilePictureWhoseFileChangedIsLeftUndrawn) {
+    const std::string dir = tempDir();
+    ASSERT_TRUE(savePng(ramp(32, 32, false, 1), fromUtf8(dir + "/gone.png")));
+    ASSERT_TRUE(savePng(ramp(32, 32, false, 2), fromUtf8(dir + "/resized.png")));
+    PictureRef gone = loadPicture(fromUtf8(dir + "/gone.png"));
+    PictureRef resized = loadPicture(fromUtf8(dir + "/resized.png"));
+    ASSERT_TRUE(gone && resized);
+    std::filesystem::remove(dir + "/gone.png");
+    ASSERT_TRUE(savePng(ramp(16, 48, false, 3), fromUtf8(dir + "/resized.png")));
+    setVirtualResolution(640, 480);
+    setViewport(0, 0, 640, 480);
+    resetState();
+    setClsColor(0, 0, 0);
+    cls();
+    drawImage(gone, 10, 10);
+    drawImage(resized, 100, 10);
+    const Pixmap shot = grabPixmap(0, 0, 200, 60);
+    flip(false);
+    for (const std::uint32_t px : shot.rgba) EXPECT_EQ(px & 0xFFFFFFu, 0u);
+    EXPECT_EQ(imageWidth(resized), 32);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}

@@ -43,12 +43,12 @@ public:
     int flags = ImgFlag::Filtered;
     int cellW = 0, cellH = 0;
     bool hasAlpha = false;
-    // Every cell (after masking). A picture read from a file keeps the file's bytes instead of
-    // its pixels while nothing reads them (each cell keeps its size): they are decoded for an
-    // upload and let go after it, and decoded and kept from then on when something reads them
-    // on the CPU side (collision tests, cell grabs).
+    // Every cell (after masking). A picture read from a file keeps no pixels while nothing
+    // reads them (each cell keeps its size): the file is read and decoded again for an upload
+    // and let go after it, and decoded and kept from then on when something reads them on the
+    // CPU side (collision tests, cell grabs).
     std::vector<Pixmap> cells;
-    std::string fileBytes;
+    bool fromFile = false;  // its pixels can be decoded again from `path`
     int stripFirst = -1;        // a strip's first cell and count, for decoding it again
     int stripCount = 0;
     bool pixelsReleased = false;
