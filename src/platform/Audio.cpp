@@ -1,15 +1,20 @@
-// OGG sounds on channels: effects decoded at load, music streamed per channel from memory, mixed
-// by our own mixer on SDL's audio thread; a null driver tracks channels when there is no device.
+// OGG sounds on channels: effects decoded at load, music streamed per channel from its file,
+// mixed by our own mixer on SDL's audio thread; a null driver tracks channels when there is no
+// device.
 #include "platform/Audio.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <memory>
@@ -24,14 +29,22 @@
 
 namespace plat {
 
-// One loaded sound. Effects hold stereo PCM at the mixing rate; music holds the compressed file.
+// One loaded sound. Effects hold stereo PCM at the mixing rate; music keeps its file open, and
+// every voice playing it reads the file at its own position.
 class Sound {
 public:
     std::string path;
     bool loop = false;
     std::vector<float> pcm;  // effects: interleaved stereo frames at kMixRate
-    std::string ogg;         // music: the whole file
+    int fd = -1;             // music: the file, opened read-only
     std::int64_t lengthMs = 0;
+
+    Sound() = default;
+    Sound(const Sound&) = delete;
+    Sound& operator=(const Sound&) = delete;
+    ~Sound() {
+        if (fd >= 0) ::close(fd);
+    }
 };
 
 namespace {
@@ -77,18 +90,78 @@ long memTell(void* ds) { return static_cast<long>(static_cast<MemSource*>(ds)->p
 
 const ov_callbacks kMemCallbacks = {memRead, memSeek, memClose, memTell};
 
-// An open decoder over a file held in memory.
+// --- reading an OGG file from an open descriptor --------------------------------------------
+// pread keeps every reader's position its own, so voices of one track share the descriptor.
+// The file may change under us: a read that gives nothing or fails is the end of the data, and
+// seeks are checked against the file's size now.
+
+struct FileSource {
+    int fd = -1;
+    ogg_int64_t pos = 0;
+};
+
+size_t fileRead(void* ptr, size_t size, size_t nmemb, void* ds) {
+    auto* f = static_cast<FileSource*>(ds);
+    if (size == 0 || nmemb == 0) return 0;
+    const std::size_t want = std::min(nmemb, std::numeric_limits<std::size_t>::max() / size) * size;
+    auto* out = static_cast<char*>(ptr);
+    std::size_t got = 0;
+    while (got < want) {
+        const ssize_t r = ::pread(f->fd, out + got, want - got, static_cast<off_t>(f->pos + static_cast<ogg_int64_t>(got)));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        got += static_cast<std::size_t>(r);
+    }
+    const std::size_t n = got / size;
+    f->pos += static_cast<ogg_int64_t>(n * size);
+    return n;
+}
+
+int fileSeek(void* ds, ogg_int64_t off, int whence) {
+    auto* f = static_cast<FileSource*>(ds);
+    struct stat st;
+    if (::fstat(f->fd, &st) != 0) return -1;
+    const ogg_int64_t size = st.st_size;
+    const ogg_int64_t base = whence == SEEK_SET ? 0
+                             : whence == SEEK_CUR ? f->pos
+                             : whence == SEEK_END ? size
+                                                  : -1;
+    if (base < 0 || off < -base || off > size - base) return -1;
+    f->pos = base + off;
+    return 0;
+}
+
+int fileClose(void*) { return 0; }  // the descriptor belongs to the Sound
+long fileTell(void* ds) { return static_cast<long>(static_cast<FileSource*>(ds)->pos); }
+
+const ov_callbacks kFileCallbacks = {fileRead, fileSeek, fileClose, fileTell};
+
+// An open decoder over a file held in memory (effects) or an open file (music).
 struct Decoder {
-    MemSource src;
+    MemSource mem;
+    FileSource file;
     OggVorbis_File vf{};
     bool open = false;
     int channels = 0;
     long rate = 0;
 
     bool openOn(const std::string& bytes) {
-        src.data = &bytes;
-        src.pos = 0;
-        if (ov_open_callbacks(&src, &vf, nullptr, 0, kMemCallbacks) != 0) return false;
+        mem.data = &bytes;
+        mem.pos = 0;
+        return start(&mem, kMemCallbacks);
+    }
+    bool openOnFile(int fd) {
+        file.fd = fd;
+        file.pos = 0;
+        return start(&file, kFileCallbacks);
+    }
+    ~Decoder() {
+        if (open) ov_clear(&vf);
+    }
+
+private:
+    bool start(void* source, const ov_callbacks& callbacks) {
+        if (ov_open_callbacks(source, &vf, nullptr, 0, callbacks) != 0) return false;
         open = true;
         vorbis_info* vi = ov_info(&vf, -1);
         // A damaged header can claim any rate; outside these bounds resampling would blow up.
@@ -96,9 +169,6 @@ struct Decoder {
         channels = vi->channels;
         rate = vi->rate;
         return true;
-    }
-    ~Decoder() {
-        if (open) ov_clear(&vf);
     }
 };
 
@@ -425,13 +495,14 @@ std::shared_ptr<Sound> decodeEffect(std::string bytes, const std::string& path) 
     return s;
 }
 
-std::shared_ptr<Sound> keepMusic(std::string bytes, const std::string& path) {
+// Takes the open file; checks its header and reads the length, without decoding.
+std::shared_ptr<Sound> keepMusic(int fd, const std::string& path) {
     auto s = std::make_shared<Sound>();
+    s->fd = fd;
     s->path = path;
     s->loop = true;
-    s->ogg = std::move(bytes);
     Decoder d;
-    if (!d.openOn(s->ogg)) return nullptr;
+    if (!d.openOnFile(s->fd)) return nullptr;
     ogg_int64_t total = ov_pcm_total(&d.vf, -1);
     s->lengthMs = total > 0 ? total / d.rate * 1000 + total % d.rate * 1000 / d.rate : 0;
     return s;
@@ -440,10 +511,20 @@ std::shared_ptr<Sound> keepMusic(std::string bytes, const std::string& path) {
 }  // namespace
 
 SoundRef loadSound(const UString& path, bool loop) {
+    if (loop) {
+        std::filesystem::path file;
+        struct stat st;
+        const int fd = detail::openRegularFile(path, SIZE_MAX, file, st);
+        if (fd < 0) return nullptr;
+        if (st.st_size <= 0) {
+            ::close(fd);
+            return nullptr;
+        }
+        return keepMusic(fd, toUtf8(path));
+    }
     auto bytes = loadBytes(path);
     if (!bytes || bytes->empty()) return nullptr;
-    const std::string p = toUtf8(path);
-    return loop ? keepMusic(std::move(*bytes), p) : decodeEffect(std::move(*bytes), p);
+    return decodeEffect(std::move(*bytes), toUtf8(path));
 }
 
 Channel playSound(const SoundRef& snd) {
@@ -468,7 +549,7 @@ Channel playSound(const SoundRef& snd) {
     v->sound = snd;
     if (snd->loop) {
         v->dec = std::make_unique<Decoder>();
-        if (!v->dec->openOn(snd->ogg)) return id;
+        if (!v->dec->openOnFile(snd->fd)) return id;
         v->chunk.resize(2 * kChunkFrames);
         v->step = static_cast<double>(v->dec->rate) / kMixRate;
         if (!v->nextFrame(v->prevL, v->prevR) || !v->nextFrame(v->curL, v->curR)) return id;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <system_error>
 
 #include "platform/System.h"
+#include "platform/detail/Internal.h"
 
 namespace fs = std::filesystem;
 
@@ -203,36 +205,48 @@ UString appPath() {
     return fromUtf8(p.string());
 }
 
-std::optional<std::string> loadBytes(const UString& path, std::size_t maxBytes) {
-    if (path.empty()) return std::nullopt;
-    const fs::path file = resolvePath(path);
+namespace detail {
+
+int openRegularFile(const UString& path, std::size_t maxBytes, fs::path& file, struct stat& st) {
+    if (path.empty()) return -1;
+    file = resolvePath(path);
     // Only regular files are opened at all: opening a pipe waits for a writer, and a device
     // can be read for ever. The open itself does not wait, and what was opened is checked again.
-    struct stat st;
-    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
     int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return -1;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
         ::close(fd);
-        return std::nullopt;
+        return -1;
     }
+    return fd;
+}
+
+std::optional<std::string> readToEnd(int fd, std::size_t maxBytes, std::size_t sizeHint) {
     std::string data;
-    if (st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
+    data.reserve(std::min(sizeHint, maxBytes));
     char buf[65536];
     for (;;) {
         ssize_t r = ::read(fd, buf, sizeof buf);
         if (r < 0) {
             if (errno == EINTR) continue;
-            ::close(fd);
             return std::nullopt;
         }
         if (r == 0) break;
-        if (static_cast<std::size_t>(r) > maxBytes - data.size()) {  // grew past the cap while read
-            ::close(fd);
-            return std::nullopt;
-        }
+        if (static_cast<std::size_t>(r) > maxBytes - data.size()) return std::nullopt;  // grew past the cap while read
         data.append(buf, static_cast<std::size_t>(r));
     }
+    return data;
+}
+
+}  // namespace detail
+
+std::optional<std::string> loadBytes(const UString& path, std::size_t maxBytes) {
+    fs::path file;
+    struct stat st;
+    const int fd = detail::openRegularFile(path, maxBytes, file, st);
+    if (fd < 0) return std::nullopt;
+    auto data = detail::readToEnd(fd, maxBytes, st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
     ::close(fd);
     return data;
 }

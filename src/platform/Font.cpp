@@ -5,14 +5,18 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SIZES_H
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <unordered_map>
 
-#include "platform/Files.h"
 #include "platform/detail/Internal.h"
 #include "platform/video/Video.h"
 
@@ -21,7 +25,7 @@ namespace plat {
 namespace {
 
 constexpr int kPageSize = 512;
-constexpr std::streamoff kMaxFontBytes = 64LL * 1024 * 1024;
+constexpr std::size_t kMaxFontBytes = std::size_t{64} << 20;
 
 struct FtLibrary {
     FT_Library lib = nullptr;
@@ -42,6 +46,47 @@ std::shared_ptr<FtLibrary> library() {
     }
     shared = lib;
     return lib;
+}
+
+// The bytes of a font file, shared by every font made from it (the game makes dozens of sizes
+// from a few files). An entry is used only while the file on disk is still the one it was
+// read from, so a file replaced while the game runs is read again.
+struct FileBytes {
+    std::weak_ptr<const std::string> bytes;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    struct timespec mtime {};
+};
+
+bool sameFile(const FileBytes& e, const struct stat& st) {
+    return e.dev == st.st_dev && e.ino == st.st_ino && e.size == st.st_size &&
+           e.mtime.tv_sec == st.st_mtim.tv_sec && e.mtime.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+// The bytes of the font file at path; null when it cannot be read, is empty or too large.
+std::shared_ptr<const std::string> fontFileBytes(const UString& path) {
+    static std::map<std::string, FileBytes> cache;  // by resolved path
+    std::filesystem::path file;
+    struct stat st;
+    const int fd = detail::openRegularFile(path, kMaxFontBytes, file, st);
+    if (fd < 0) return nullptr;
+    auto it = cache.find(file.string());
+    if (it != cache.end() && sameFile(it->second, st)) {
+        if (auto shared = it->second.bytes.lock()) {
+            ::close(fd);
+            return shared;
+        }
+    }
+    auto data = st.st_size > 0 ? detail::readToEnd(fd, kMaxFontBytes, static_cast<std::size_t>(st.st_size))
+                               : std::nullopt;
+    ::close(fd);
+    if (!data || data->empty()) return nullptr;
+    auto shared = std::make_shared<const std::string>(std::move(*data));
+    // Fonts of files no longer in use leave their entries behind; drop them here.
+    std::erase_if(cache, [](const auto& kv) { return kv.second.bytes.expired(); });
+    cache[file.string()] = {shared, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    return shared;
 }
 
 // Metrics of a glyph at the font's own size (what layouts measure with).
@@ -88,7 +133,9 @@ FontRef g_current;
 class Font {
 public:
     std::shared_ptr<FtLibrary> lib;
-    std::string bytes;  // the face reads from here
+    // The face reads from these, shared with the other fonts of the file; the destructor ends
+    // the face before the members go.
+    std::shared_ptr<const std::string> bytes;
     FT_Face face = nullptr;
     int px = 0;
     bool smooth = true;
@@ -231,18 +278,13 @@ FontRef loadFont(const UString& path, int pixelSize, bool smooth) {
     if (pixelSize <= 0 || pixelSize > 1024) return nullptr;
     auto lib = library();
     if (!lib) return nullptr;
-    std::ifstream in(resolvePath(path), std::ios::binary);
-    if (!in) return nullptr;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size <= 0 || size > kMaxFontBytes) return nullptr;
-    in.seekg(0, std::ios::beg);
+    auto bytes = fontFileBytes(path);
+    if (!bytes) return nullptr;
     auto f = std::make_shared<Font>();
     f->lib = lib;
-    f->bytes.resize(static_cast<std::size_t>(size));
-    if (!in.read(f->bytes.data(), size)) return nullptr;
-    if (FT_New_Memory_Face(lib->lib, reinterpret_cast<const FT_Byte*>(f->bytes.data()),
-                           static_cast<FT_Long>(f->bytes.size()), 0, &f->face) != 0) {
+    f->bytes = std::move(bytes);
+    if (FT_New_Memory_Face(lib->lib, reinterpret_cast<const FT_Byte*>(f->bytes->data()),
+                           static_cast<FT_Long>(f->bytes->size()), 0, &f->face) != 0) {
         f->face = nullptr;
         return nullptr;
     }

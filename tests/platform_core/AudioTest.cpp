@@ -1,6 +1,8 @@
 // Sounds and channels: loading effects and music, the null driver's timing, and the mixer run
-// by hand (volumes, stops, looping and one track playing twice at independent positions).
+// by hand (volumes, stops, looping, one track playing twice at independent positions, and music
+// read from a file that changes while it plays).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cmath>
@@ -36,6 +38,17 @@ std::vector<float> mix(int frames) {
     std::vector<float> out(2 * static_cast<std::size_t>(frames));
     detail::audioMix(out.data(), frames);
     return out;
+}
+
+std::string fileBytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+std::size_t openDescriptors() {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
 }
 
 class AudioTest : public ::testing::Test {
@@ -273,4 +286,78 @@ TEST_F(AudioTest, NullDriverHistoryStaysBoundedInLongRuns) {
     EXPECT_TRUE(channelPlaying(loopCh));
     EXPECT_TRUE(channelPlaying(last));
     EXPECT_FALSE(channelPlaying(first));
+}
+
+TEST_F(AudioTest, MusicFilesOpenSafelyAndCloseWithTheirSound) {
+    const std::string fifo = *dir + "/pipe.ogg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(*dir + "/empty.ogg");
+    const std::size_t before = openDescriptors();
+    EXPECT_FALSE(loadSound(fromUtf8(fifo), true));  // refused at once, never waiting for a writer
+    EXPECT_FALSE(loadSound(path("empty.ogg"), true));
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_FALSE(loadSound(path("bad.ogg"), true));
+        SoundRef m = loadSound(path("music.ogg"), true);
+        ASSERT_TRUE(m);
+        playSound(m);
+    }
+    headless::enable();  // drops the channels, and with them the last references
+    EXPECT_EQ(openDescriptors(), before);
+}
+
+TEST_F(AudioTest, MusicPlaysTheFileItOpenedEvenWhenItIsReplacedOrRemoved) {
+    detail::audioManualMixer();
+    SoundRef ref = loadSound(path("music.ogg"), true);
+    Channel r = playSound(ref);
+    const auto alone = mix(8192);
+    stopChannel(r);
+
+    const std::string track = *dir + "/replaced.ogg";
+    std::filesystem::copy_file(*dir + "/music.ogg", track, std::filesystem::copy_options::overwrite_existing);
+    SoundRef music = loadSound(fromUtf8(track), true);
+    ASSERT_TRUE(music);
+    EXPECT_EQ(soundLengthMs(music), soundLengthMs(ref));
+    // An update writes a new file over the name: what was loaded plays on unchanged.
+    std::ofstream(*dir + "/other.tmp") << "something else entirely";
+    std::filesystem::rename(*dir + "/other.tmp", track);
+    Channel a = playSound(music);
+    EXPECT_EQ(mix(8192), alone);
+    stopChannel(a);
+    std::filesystem::remove(track);
+    Channel b = playSound(music);
+    EXPECT_EQ(mix(8192), alone);
+    stopChannel(b);
+}
+
+TEST_F(AudioTest, MusicWhoseFileShrinksWhilePlayingEndsOrLoops) {
+    const std::string good = fileBytes(*dir + "/music.ogg");
+    ASSERT_GT(good.size(), 2000u);
+    detail::audioManualMixer();
+    for (std::size_t cut : {std::size_t{0}, std::size_t{100}, std::size_t{3000}, good.size() / 2, good.size() - 1}) {
+        SCOPED_TRACE(cut);
+        const std::string track = *dir + "/shrinking.ogg";
+        std::ofstream(track, std::ios::binary | std::ios::trunc) << good;
+        SoundRef music = loadSound(fromUtf8(track), true);
+        ASSERT_TRUE(music);
+        Channel early = playSound(music);
+        mix(2048);
+        std::filesystem::resize_file(track, cut);
+        Channel late = playSound(music);  // its header may be gone: then it does not play
+        // Three passes of the whole track: each voice loops what is left, or ends.
+        auto out = mix(3 * 44100);
+        for (float f : out) ASSERT_TRUE(f >= -1.f && f <= 1.f);
+        if (cut < 200) {
+            EXPECT_FALSE(channelPlaying(early));
+            EXPECT_FALSE(channelPlaying(late));
+        }
+        stopChannel(early);
+        stopChannel(late);
+        // Growing back to the whole file, a new voice plays it from the start again.
+        std::ofstream(track, std::ios::binary | std::ios::trunc) << good;
+        Channel again = playSound(music);
+        EXPECT_GT(peak(mix(8192)), 0.3f);
+        stopChannel(again);
+    }
+    pollSystem();
+    EXPECT_EQ(detail::audioActiveVoices(), 0);
 }

@@ -1,4 +1,6 @@
-// Fonts: loading, failure, measuring in virtual units whatever the scale, any code point.
+// Fonts: loading, failure, measuring in virtual units whatever the scale, any code point, and
+// fonts of one file sharing its bytes.
+#include <filesystem>
 #include <fstream>
 
 #include "VideoFixture.h"
@@ -75,4 +77,33 @@ TEST_F(FontTest, FontsLoadBeforeAnyWindowAndTextIsRecorded) {
     EXPECT_EQ(cmds[0].x, 10.5f);
     EXPECT_EQ(cmds[0].w, static_cast<float>(textWidth(U"Merry")));
     EXPECT_EQ(cmds[0].state.g, 2);
+}
+
+TEST_F(FontTest, FontsOfOneFileShareItsBytesAndSeeItsReplacement) {
+    const std::string copy = dir_ + "/sans.ttf";
+    std::filesystem::copy_file(plat::toUtf8(kSans), copy);
+    setFont(loadFont(kSans, 20));
+    const int want = textWidth(U"Merry Quillmere");
+    ASSERT_GT(want, 0);
+
+    FontRef first = loadFont(path("sans.ttf"), 12);
+    FontRef second = loadFont(path("SANS.TTF"), 20);  // the same file in another letter case
+    ASSERT_TRUE(first && second);
+    first.reset();  // the second font's glyphs are still read from the file's bytes
+    setFont(second);
+    EXPECT_EQ(textWidth(U"Merry Quillmere"), want);
+
+    // A file replaced while a font of it lives is read again, and the live font keeps its own.
+    std::ofstream(copy, std::ios::trunc) << "this is not a font";
+    EXPECT_EQ(loadFont(path("sans.ttf"), 20), nullptr);
+    const int live = textWidth(U"Jingle Bells");  // letters the font has not measured before
+    setFont(loadFont(kSans, 20));
+    EXPECT_EQ(live, textWidth(U"Jingle Bells"));
+    std::filesystem::copy_file(plat::toUtf8(kSans), copy, std::filesystem::copy_options::overwrite_existing);
+    second.reset();
+    setFont(nullptr);
+    FontRef back = loadFont(path("sans.ttf"), 20);
+    ASSERT_TRUE(back);
+    setFont(back);
+    EXPECT_EQ(textWidth(U"Merry Quillmere"), want);
 }

@@ -1,8 +1,16 @@
 // Hooks between the modules of the platform layer (not for game code).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/UString.h"
+
+struct stat;
 
 namespace plat::headless {
 struct Options;
@@ -30,6 +38,13 @@ void removePollHook(int id);
 // so it saves like SIGTERM and SIGINT (which SDL turns into one). A signal the user chose to
 // ignore (nohup) stays ignored.
 void installQuitSignals();
+
+// Files.cpp: a game path opened read-only the way loadBytes opens it (resolved letter case,
+// regular files only, an open that never waits, at most maxBytes). The descriptor, which the
+// caller closes, or -1; `file` receives the resolved path and `st` the opened file's status.
+int openRegularFile(const UString& path, std::size_t maxBytes, std::filesystem::path& file, struct stat& st);
+// Files.cpp: the rest of an open file; nullopt on a read error or when it passes maxBytes.
+std::optional<std::string> readToEnd(int fd, std::size_t maxBytes, std::size_t sizeHint = 0);
 
 // Video (Draw.cpp and friends)
 void videoShutdown();
