@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -35,7 +36,9 @@ class Sound {
 public:
     std::string path;
     bool loop = false;
-    std::vector<float> pcm;  // effects: interleaved stereo frames at kMixRate
+    // Effects: interleaved stereo frames at kMixRate, in 16 bits (half the room of floats,
+    // and finer than anything a listener can hear).
+    std::vector<std::int16_t> pcm;
     int fd = -1;             // music: the file, opened read-only
     std::int64_t lengthMs = 0;
 
@@ -51,6 +54,13 @@ namespace {
 
 constexpr int kMixRate = detail::kAudioMixRate;
 constexpr int kChunkFrames = 1024;  // music decode chunk
+constexpr float kFromSample = 1.f / 32767.f;
+
+std::int16_t toSample(float f) {
+    // A damaged stream's NaN becomes silence.
+    if (!(f == f)) return 0;
+    return static_cast<std::int16_t>(std::lround(std::clamp(f, -1.f, 1.f) * 32767.f));
+}
 // Volume changes glide over this many frames (about 6 ms), so the per-frame steps of a
 // cross-fade do not click.
 constexpr int kRampFrames = 256;
@@ -316,18 +326,18 @@ void mixInto(float* out, int frames) {
         };
         bool done = false;
         if (!v->dec) {
-            const std::vector<float>& pcm = v->sound->pcm;
+            const std::vector<std::int16_t>& pcm = v->sound->pcm;
             const std::size_t total = pcm.size() / 2;
             const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(frames), total - v->pos);
-            const float* src = pcm.data() + 2 * v->pos;
+            const std::int16_t* src = pcm.data() + 2 * v->pos;
             std::size_t i = 0;
             for (; i < n && v->rampLeft > 0; ++i) {
-                const float g = nextGain();
-                out[2 * i] += src[2 * i] * g;
-                out[2 * i + 1] += src[2 * i + 1] * g;
+                const float g = nextGain() * kFromSample;
+                out[2 * i] += static_cast<float>(src[2 * i]) * g;
+                out[2 * i + 1] += static_cast<float>(src[2 * i + 1]) * g;
             }
-            const float g = v->gain;
-            for (std::size_t k = 2 * i; k < 2 * n; ++k) out[k] += src[k] * g;
+            const float g = v->gain * kFromSample;
+            for (std::size_t k = 2 * i; k < 2 * n; ++k) out[k] += static_cast<float>(src[k]) * g;
             v->pos += n;
             done = v->pos >= total;
         } else {
@@ -490,7 +500,9 @@ std::shared_ptr<Sound> decodeEffect(std::string bytes, const std::string& path) 
     auto s = std::make_shared<Sound>();
     s->path = path;
     s->loop = false;
-    s->pcm = resampleStereo(pcm, d.rate);
+    const std::vector<float> frames = resampleStereo(pcm, d.rate);
+    s->pcm.resize(frames.size());
+    std::transform(frames.begin(), frames.end(), s->pcm.begin(), toSample);
     s->lengthMs = static_cast<std::int64_t>(s->pcm.size() / 2) * 1000 / kMixRate;
     return s;
 }

@@ -24,7 +24,7 @@ namespace plat {
 
 namespace {
 
-constexpr int kPageSize = 512;
+constexpr int kPageSize = 256;
 constexpr std::size_t kMaxFontBytes = std::size_t{64} << 20;
 
 struct FtLibrary {
