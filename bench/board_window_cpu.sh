@@ -4,7 +4,8 @@
 # LP_NUM_THREADS=2 and at llvmpipe's own default (one thread per core), for one or more builds,
 # run alternately so each build sees the same machine load.
 #   bench/board_window_cpu.sh BUILD_DIR [BUILD_DIR...]
-# Env: REPS (3), WARMUP (240 frames), FRAMES (360), THREADS ("2 default").
+# Env: REPS (3), WARMUP (240 frames), FRAMES (360), THREADS ("2 default"), MODES ("idle play";
+# "menu" and "tree" measure the main menu and the tree screen the same way).
 # Prints one line per run (CPU ms per frame, fps, peak RSS, draw calls and quads per frame),
 # then, from one extra run per case with GALLIUM_HUD, fragments (ps-invocations) and primitives
 # (ia-primitives) per frame, then the medians per case. The shots of the first frames of play
@@ -12,12 +13,13 @@
 set -euo pipefail
 [ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [BUILD_DIR...]" >&2; exit 2; }
 reps="${REPS:-3}" warmup="${WARMUP:-240}" frames="${FRAMES:-360}" threads="${THREADS:-2 default}"
+modes="${MODES:-idle play}"
 out="$(mktemp -d)"
 export SDL_AUDIODRIVER=dummy QM_NO_DIALOGS=1
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
-xvfb-run -a -s "-screen 0 1280x720x24" bash -s "$out" "$reps" "$warmup" "$frames" "$threads" "$@" <<'INNER'
+xvfb-run -a -s "-screen 0 1280x720x24" bash -s "$out" "$reps" "$warmup" "$frames" "$threads" "$modes" "$@" <<'INNER'
 set -uo pipefail
-out="$1" reps="$2" warmup="$3" frames="$4" threads="$5"; shift 5
+out="$1" reps="$2" warmup="$3" frames="$4" threads="$5" modes="$6"; shift 6
 run() {  # build mode lp [extra env...]
   local b="$1" mode="$2" lp="$3"; shift 3
   local n; [ "$lp" = default ] && n="$(nproc)" || n="$lp"
@@ -25,7 +27,7 @@ run() {  # build mode lp [extra env...]
     env "$@" "$b/bench/board_window" "$mode" "$warmup" "$frames" 2>/dev/null | grep '^mode' || echo "mode $mode failed"
 }
 for r in $(seq "$reps"); do
-  for mode in idle play; do
+  for mode in $modes; do
     for lp in $threads; do
       for b in "$@"; do
         line="$(run "$b" "$mode" "$lp")"
@@ -35,7 +37,7 @@ for r in $(seq "$reps"); do
   done
 done
 echo "== Mesa counters per frame (GALLIUM_HUD, one run each)"
-for mode in idle play; do
+for mode in $modes; do
   for lp in $threads; do
     for b in "$@"; do
       d="$(mktemp -d -p "$out")"

@@ -1,9 +1,10 @@
 // The game board in a real window, for whole-process measurements (bench/board_window_cpu.sh):
 // the whole start-up with the built resource folder, an 800 x 600 window letterboxed like the
 // game's own, the first quest level at rest ("idle") or played by a move whenever the board
-// rests ("play"). After a warm-up it prints CPU per frame of the whole process (every thread,
-// the rasteriser's included), frames per second, peak RSS and the drawing layer's counters.
-//   board_window idle|play WARMUP_FRAMES FRAMES        measure
+// rests ("play"), or the main menu ("menu") or the tree screen ("tree") left alone. After a
+// warm-up it prints CPU per frame of the whole process (every thread, the rasteriser's
+// included), frames per second, peak RSS and the drawing layer's counters.
+//   board_window idle|play|menu|tree WARMUP_FRAMES FRAMES   measure
 //   board_window compare A.png B.png                   largest channel difference of two shots
 // With QM_FIXED_CLOCK=1 and QM_SCREENSHOT the frames are the same from run to run (the
 // generator is seeded with a constant), so shots of two builds can be compared.
@@ -20,6 +21,7 @@
 
 #include "../BoardPlay.h"
 #include "app/Startup.h"
+#include "frontend/TMainMenu.h"
 #include "framework/Letterbox.h"
 #include "framework/TProfileManager.h"
 #include "match3/TFlyingTile.h"
@@ -34,6 +36,7 @@
 #include "platform/Platform.h"
 #include "platform/Rng.h"
 #include "platform/System.h"
+#include "tree/TTreeScreen.h"
 
 namespace {
 
@@ -79,10 +82,11 @@ int compare(const char* a, const char* b) {
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "compare") == 0) return compare(argv[2], argv[3]);
     if (argc != 4) {
-        std::fprintf(stderr, "usage: board_window idle|play WARMUP_FRAMES FRAMES\n");
+        std::fprintf(stderr, "usage: board_window idle|play|menu|tree WARMUP_FRAMES FRAMES\n");
         return 2;
     }
     const bool play = std::strcmp(argv[1], "play") == 0;
+    const bool menu = std::strcmp(argv[1], "menu") == 0, tree = std::strcmp(argv[1], "tree") == 0;
     const long warmup = std::atol(argv[2]), frames = std::atol(argv[3]);
     if (const char* res = std::getenv("QM_RESOURCES"); !res || chdir(res) != 0) {
         std::fprintf(stderr, "QM_RESOURCES must name the resource folder\n");
@@ -116,6 +120,8 @@ int main(int argc, char** argv) {
             ++n;
             TLevel& lv = *mainGame->level;
             if (play && mainGame->state == U"NORMAL" && benchplay::atRest(lv) && benchplay::playMove(lv)) ++moves;
+            // Left alone, the menu would open the credits after a while.
+            if (menu) mainMenu->resetCreditsTime();
             if (n == warmup) {
                 cpu0 = cpuMs();
                 wall0 = plat::millisecs();
@@ -131,7 +137,7 @@ int main(int argc, char** argv) {
                             "quads %.1f moves %ld state %s\n",
                             argv[1], frames, cpu / frames, 1000.0 * frames / wall, peakRssKiB() / 1024.0,
                             static_cast<double>(dc) / frames, static_cast<double>(quads) / frames, moves,
-                            plat::toUtf8(mainGame->state).c_str());
+                            menu || tree ? argv[1] : plat::toUtf8(mainGame->state).c_str());
                 if (std::getenv("QM_BENCH_HEAP")) {
                     const struct mallinfo2 mi = mallinfo2();
                     std::printf("heap in use %.1f MiB, free in heap %.1f MiB, mmapped %.1f MiB\n",
@@ -141,7 +147,12 @@ int main(int argc, char** argv) {
                 plat::endProgram(0);
             }
         });
-        mainGame->mainLoop();
+        if (menu)
+            mainMenu->mainLoop();
+        else if (tree)
+            treeScreen->mainLoop();
+        else
+            mainGame->mainLoop();
     } catch (const plat::ProgramExit& e) {
         code = e.code;
     }

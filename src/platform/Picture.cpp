@@ -1,6 +1,7 @@
 // Pictures and animation strips: decoding, cutting into cells, masking, handles and PNG files.
 #include "platform/Picture.h"
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -22,9 +23,8 @@ std::function<void(const UString&)>& readObserver() {
     return fn;
 }
 
-bool readFile(const UString& path, std::string& bytes) {
-    if (readObserver()) readObserver()(path);
-    std::ifstream in(resolvePath(path), std::ios::binary);
+bool readFileAt(const std::filesystem::path& file, std::string& bytes) {
+    std::ifstream in(file, std::ios::binary);
     if (!in) return false;
     in.seekg(0, std::ios::end);
     std::streamoff size = in.tellg();
@@ -33,6 +33,11 @@ bool readFile(const UString& path, std::string& bytes) {
     bytes.resize(static_cast<std::size_t>(size));
     if (size > 0 && !in.read(bytes.data(), size)) return false;
     return true;
+}
+
+bool readFile(const UString& path, std::string& bytes) {
+    if (readObserver()) readObserver()(path);
+    return readFileAt(resolvePath(path), bytes);
 }
 
 int effectiveFlags(int flags) { return flags < 0 ? ImgFlag::Filtered : flags; }
@@ -115,6 +120,10 @@ bool decodeCells(const std::string& bytes, int cellW, int cellH, int first, int 
 // the pixels.
 PictureRef loaded(PictureRef p) {
     if (!detail::headless()) {
+        // The file as found now: a relative path may mean another file after a change of folder.
+        std::error_code ec;
+        p->filePath = std::filesystem::absolute(resolvePath(p->path), ec);
+        if (ec) return p;
         p->fromFile = true;
         video::releasePixels(*p);
     }
@@ -137,7 +146,7 @@ const Pixmap* cellPixels(Picture& p, int cell, bool pin) {
         fresh.flags = p.flags;
         fresh.pathUtf8 = p.pathUtf8;
         std::string bytes;
-        if (!readFile(p.path, bytes) ||
+        if (!readFileAt(p.filePath, bytes) ||
             !decodeCells(bytes, p.cellW, p.cellH, p.stripFirst, p.stripFirst < 0 ? -1 : p.stripCount, fresh) ||
             fresh.cells.size() != p.cells.size() || fresh.cellW != p.cellW || fresh.cellH != p.cellH)
             return nullptr;

@@ -292,3 +292,26 @@ TEST_F(SameFrames, FilePictureWhoseFileChangedIsLeftUndrawn) {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }
+
+// A picture loaded by a path relative to the working folder comes back from the same file
+// after the folder changed.
+TEST_F(SameFrames, FilePictureLoadedByARelativePathComesBackAfterAChangeOfFolder) {
+    const std::string dir = tempDir();
+    const auto before = std::filesystem::current_path();
+    ASSERT_TRUE(savePng(ramp(32, 32, false, 4), fromUtf8(dir + "/rel.png")));
+    std::filesystem::current_path(dir);
+    PictureRef rel = loadPicture(U"rel.png");
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(rel);
+    setVirtualResolution(640, 480);
+    setViewport(0, 0, 640, 480);
+    resetState();
+    setClsColor(0, 0, 0);
+    cls();
+    drawImage(rel, 10, 10);
+    const Pixmap shot = grabPixmap(10, 10, 32, 32);
+    flip(false);
+    EXPECT_EQ(shot.at(31, 31) & 0xFFFFFFu, ramp(32, 32, false, 4).at(31, 31) & 0xFFFFFFu);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}

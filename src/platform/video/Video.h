@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,8 @@ public:
     // and let go after it, and decoded and kept from then on when something reads them on the
     // CPU side (collision tests, cell grabs).
     std::vector<Pixmap> cells;
-    bool fromFile = false;  // its pixels can be decoded again from `path`
+    bool fromFile = false;            // its pixels can be decoded again from `filePath`
+    std::filesystem::path filePath;
     int stripFirst = -1;        // a strip's first cell and count, for decoding it again
     int stripCount = 0;
     bool pixelsReleased = false;
