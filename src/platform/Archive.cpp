@@ -4,22 +4,26 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "platform/detail/NetLibraries.h"
+
 namespace plat {
 
 namespace {
 
+// Only after unpackZip found the library.
+const detail::ZipApi& zipLib() { return *detail::zipApi(); }
+
 struct ZipCloser {
-    void operator()(zip_t* z) const { zip_discard(z); }
+    void operator()(zip_t* z) const { zipLib().discard(z); }
 };
 struct FileCloser {
-    void operator()(zip_file_t* f) const { zip_fclose(f); }
+    void operator()(zip_file_t* f) const { zipLib().fclose(f); }
 };
 
 bool fail(std::string* error, const std::string& why) {
@@ -78,10 +82,11 @@ bool safeEntryName(const std::string& name) {
 bool unpackZip(const UString& archive, const UString& dirU, const UnpackLimits& limits, std::string* error) {
     const std::string path = toUtf8(archive);
     const std::string dir = toUtf8(dirU);
+    if (!detail::zipApi()) return fail(error, "the archive library is not available");
     int zerr = 0;
-    std::unique_ptr<zip_t, ZipCloser> z(zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &zerr));
+    std::unique_ptr<zip_t, ZipCloser> z(zipLib().open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &zerr));
     if (!z) return fail(error, "not a readable archive (libzip error " + std::to_string(zerr) + ")");
-    const zip_int64_t count = zip_get_num_entries(z.get(), 0);
+    const zip_int64_t count = zipLib().get_num_entries(z.get(), 0);
     if (count < 0 || count > limits.maxEntries) return fail(error, "too many entries");
 
     // Every name, kind and declared size is checked before anything is written.
@@ -94,8 +99,8 @@ bool unpackZip(const UString& archive, const UString& dirU, const UnpackLimits& 
     std::uint64_t declared = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+        zipLib().stat_init(&st);
+        if (zipLib().stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
             return fail(error, "unreadable entry");
         std::string name = st.name;
         if (!safeEntryName(name)) return fail(error, "entry name leaves the folder: " + name);
@@ -108,7 +113,7 @@ bool unpackZip(const UString& archive, const UString& dirU, const UnpackLimits& 
             return fail(error, "encrypted entry");
         zip_uint8_t opsys = 0;
         zip_uint32_t attr = 0;
-        if (zip_file_get_external_attributes(z.get(), static_cast<zip_uint64_t>(i), 0, &opsys, &attr) == 0 &&
+        if (zipLib().file_get_external_attributes(z.get(), static_cast<zip_uint64_t>(i), 0, &opsys, &attr) == 0 &&
             opsys == ZIP_OPSYS_UNIX) {
             const mode_t type = static_cast<mode_t>((attr >> 16) & S_IFMT);
             if (type != 0 && type != S_IFREG && type != S_IFDIR) return fail(error, "not a plain file: " + name);
@@ -138,11 +143,11 @@ bool unpackZip(const UString& archive, const UString& dirU, const UnpackLimits& 
             removeMade(dir);
             return fail(error, "cannot create " + e.name);
         }
-        std::unique_ptr<zip_file_t, FileCloser> f(zip_fopen_index(z.get(), e.index, 0));
+        std::unique_ptr<zip_file_t, FileCloser> f(zipLib().fopen_index(z.get(), e.index, 0));
         bool ok = f != nullptr;
         std::uint64_t size = 0;
         while (ok) {
-            const zip_int64_t n = zip_fread(f.get(), buf.data(), buf.size());
+            const zip_int64_t n = zipLib().fread(f.get(), buf.data(), buf.size());
             if (n < 0) {
                 ok = false;
                 break;

@@ -2,7 +2,6 @@
 // browser started through posix_spawnp.
 #include "platform/Net.h"
 
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,6 +19,7 @@
 #include "platform/Files.h"
 #include "platform/System.h"
 #include "platform/detail/Internal.h"
+#include "platform/detail/NetLibraries.h"
 
 extern char** environ;
 
@@ -28,6 +28,9 @@ namespace plat::net {
 namespace {
 
 constexpr std::size_t kMaxUrl = 2048;
+
+// Only once ensureCurl succeeded (every handle exists only then).
+const detail::CurlApi& curl() { return *detail::curlApi(); }
 
 bool startsNoCase(const std::string& s, const char* prefix) {
     std::size_t i = 0;
@@ -101,12 +104,12 @@ struct State {
         for (auto& j : jobs)
             if (j.thread.joinable()) j.thread.join();
         for (auto& [easy, t] : transfers) {
-            curl_multi_remove_handle(multi, easy);
-            curl_easy_cleanup(easy);
+            curl().multi_remove_handle(multi, easy);
+            curl().easy_cleanup(easy);
             if (t->fd >= 0) ::close(t->fd);
         }
-        if (multi) curl_multi_cleanup(multi);
-        if (curlReady) curl_global_cleanup();
+        if (multi) curl().multi_cleanup(multi);
+        if (curlReady) curl().global_cleanup();
     }
 };
 
@@ -125,10 +128,11 @@ void ensureHook() {
 bool ensureCurl() {
     State& s = state();
     if (!s.curlReady) {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return false;
+        if (!detail::curlApi()) return false;
+        if (curl().global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return false;
         s.curlReady = true;
     }
-    if (!s.multi) s.multi = curl_multi_init();
+    if (!s.multi) s.multi = curl().multi_init();
     return s.multi != nullptr;
 }
 
@@ -159,7 +163,7 @@ std::size_t onData(char* data, std::size_t size, std::size_t n, void* user) {
 
 void finish(std::unique_ptr<Transfer> t, CURLcode code) {
     Result r;
-    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);
+    curl().easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);
     if (t->fd >= 0) {
         // No fsync: it would hold the frame, and a download cut off by a crash is only a ".part"
         // file that nothing reads.
@@ -171,7 +175,7 @@ void finish(std::unique_ptr<Transfer> t, CURLcode code) {
     else if (t->writeFailed)
         r.error = "cannot write the file";
     else if (code != CURLE_OK)
-        r.error = t->errbuf[0] ? t->errbuf : curl_easy_strerror(code);
+        r.error = t->errbuf[0] ? t->errbuf : curl().easy_strerror(code);
     else if (r.status < 200 || r.status > 299)
         r.error = "HTTP status " + std::to_string(r.status);
     r.ok = r.error.empty();
@@ -179,7 +183,7 @@ void finish(std::unique_ptr<Transfer> t, CURLcode code) {
         r.body = std::move(t->body);
     else if (!t->path.empty())
         ::unlink(t->path.c_str());
-    curl_easy_cleanup(t->easy);
+    curl().easy_cleanup(t->easy);
     if (t->done) t->done(r);
 }
 
@@ -193,13 +197,13 @@ void pump() {
     }
     if (s.multi && !s.transfers.empty()) {
         int still = 0;
-        curl_multi_perform(s.multi, &still);
+        curl().multi_perform(s.multi, &still);
         int left = 0;
-        while (CURLMsg* m = curl_multi_info_read(s.multi, &left)) {
+        while (CURLMsg* m = curl().multi_info_read(s.multi, &left)) {
             if (m->msg != CURLMSG_DONE) continue;
             CURL* easy = m->easy_handle;
             const CURLcode code = m->data.result;
-            curl_multi_remove_handle(s.multi, easy);
+            curl().multi_remove_handle(s.multi, easy);
             auto it = s.transfers.find(easy);
             if (it == s.transfers.end()) continue;
             std::unique_ptr<Transfer> t = std::move(it->second);
@@ -251,33 +255,33 @@ int start(const std::string& url, const std::string& path, const Limits& limits,
         t->fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (t->fd < 0) return failLater(std::move(t->done), "cannot create the file");
     }
-    CURL* e = curl_easy_init();
+    CURL* e = curl().easy_init();
     if (!e) {
         if (t->fd >= 0) ::close(t->fd);
         return failLater(std::move(t->done), "network unavailable");
     }
     t->easy = e;
-    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl().easy_setopt(e, CURLOPT_URL, url.c_str());
+    curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
+    curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl().easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     // Tests point the layer at their own certificate authority; verification stays on.
     const std::string ca = envVar("QM_TLS_CA_FILE");
-    if (!ca.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, ca.c_str());
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limits.timeoutMs);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits.timeoutMs);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "Quillmere");
+    if (!ca.empty()) curl().easy_setopt(e, CURLOPT_CAINFO, ca.c_str());
+    curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, limits.timeoutMs);
+    curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits.timeoutMs);
+    curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+    curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
+    curl().easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
+    curl().easy_setopt(e, CURLOPT_USERAGENT, "Quillmere");
     const int id = t->id;
-    if (curl_multi_add_handle(s.multi, e) != CURLM_OK) {
-        curl_easy_cleanup(e);
+    if (curl().multi_add_handle(s.multi, e) != CURLM_OK) {
+        curl().easy_cleanup(e);
         if (t->fd >= 0) {
             ::close(t->fd);
             ::unlink(path.c_str());
