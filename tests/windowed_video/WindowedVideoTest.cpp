@@ -217,7 +217,6 @@ TEST_F(WindowedVideo, PicturesSurviveFullScreenSwitchesAndLoadBeforeTheWindow) {
     // Loaded while no window of this mode exists, drawn after two mode switches.
     PictureRef pic = pictureFromPixmap(solid(8, 8, rgba(0, 200, 100)));
     ASSERT_TRUE(pic);
-    if (!getenv("SKIP1")) {
     ASSERT_TRUE(graphics(desktopWidth(), desktopHeight(), 32, 60));
     EXPECT_EQ(graphicsWidth(), desktopWidth());
     EXPECT_EQ(graphicsHeight(), desktopHeight());
@@ -225,7 +224,6 @@ TEST_F(WindowedVideo, PicturesSurviveFullScreenSwitchesAndLoadBeforeTheWindow) {
     cls();
     drawImage(pic, 0, 0);
     flip(false);
-    }
     ASSERT_TRUE(graphics(640, 480, 0, 60));
     EXPECT_EQ(graphicsWidth(), 640);
     setClsColor(0, 0, 0);
