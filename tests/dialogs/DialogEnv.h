@@ -93,7 +93,7 @@ protected:
     gametest::Script script;
 
     void SetUp() override {
-        gametest::startGame();
+        gametest::freshUserFolder();
         mainMenuScreen = &menu;
         // As after an earlier visit: closed.
         enterText->_exit = 1;

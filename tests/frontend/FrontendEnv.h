@@ -46,6 +46,7 @@ protected:
         plat::flushMouse();
         plat::headless::clearRecords();
         plat::flip(false);  // an empty current frame
+        plat::setColor(255, 255, 255);  // the drawing colour as at start, whatever a test left
     }
     void TearDown() override {
         plat::headless::setFlipHook(nullptr);

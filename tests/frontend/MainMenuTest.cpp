@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/Folders.h"
@@ -50,14 +51,18 @@ protected:
     CountingCredits* creditsSeen = nullptr;
     AnsweringPickMode* pick = nullptr;
 
+    // The start-up's own dialogs, put back after the test for the tests that use them.
+    std::unique_ptr<TCredits> startCredits;
+    std::unique_ptr<TPickMode> startPickMode;
+
     void SetUp() override {
-        gametest::startGame();
+        gametest::freshUserFolder();
         auto c = std::make_unique<CountingCredits>();
         creditsSeen = c.get();
-        credits = std::move(c);
+        startCredits = std::exchange(credits, std::move(c));
         auto p = std::make_unique<AnsweringPickMode>();
         pick = p.get();
-        pickMode = std::move(p);
+        startPickMode = std::exchange(pickMode, std::move(p));
         draw_particles = 1;
         plat::headless::clearRecords();
     }
@@ -65,6 +70,8 @@ protected:
         Script::uninstall();
         profileManager->askFirstName = nullptr;
         plat::headless::keyRelease(plat::VK::Escape);
+        credits = std::move(startCredits);
+        pickMode = std::move(startPickMode);
     }
     UString run() {
         script.install();
@@ -299,12 +306,13 @@ const char* kTwoPlayers =
 
 TEST_P(MainMenuBadFiles, StillEndAtAWorkingMainMenuWithNothingElseLost) {
     const BadStart& c = GetParam();
+    gametest::freshUserFolder();
     writeUserFile("Profiles/profiles.dat", c.profiles);
     writeUserFile("Profiles/66-79-66-/profile.dat", c.bobProfile);
     writeUserFile("Data/settings.dat", c.settings);
-    gametest::startGame();
+    gametest::readUserFilesAsAtStart();
     ASSERT_TRUE(mainMenu);
-    credits = std::make_unique<CountingCredits>();
+    auto startCredits = std::exchange(credits, std::make_unique<CountingCredits>());
     Script script;
     script.at("slid in", [] { return mainMenu->lPer == 1.f; },
               [&] {
@@ -318,6 +326,7 @@ TEST_P(MainMenuBadFiles, StillEndAtAWorkingMainMenuWithNothingElseLost) {
     script.install();
     EXPECT_EQ(mainMenu->mainLoop(), U"END");
     Script::uninstall();
+    credits = std::move(startCredits);
     EXPECT_TRUE(script.finished());
     // Both players stay listed and Bob stays the active one.
     const std::string list = userFile("Profiles/profiles.dat");

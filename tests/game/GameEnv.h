@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "app/Startup.h"
+#include "framework/Folders.h"
 #include "framework/Letterbox.h"
+#include "framework/TOptions.h"
 #include "framework/TProfileManager.h"
 #include "match3/TFlyingTile.h"
 #include "match3/TLevel.h"
@@ -73,6 +75,32 @@ inline const std::string& startGame() {
         return r;
     }();
     return res;
+}
+
+// The players' files and the settings as on a first start: the user folder emptied and made
+// anew, no player listed or active. Tests that read or write these files call it first, so a
+// whole test program runs them in any order with the state each expects.
+inline void freshUserFolder() {
+    startGame();
+    profileManager->profile.reset();
+    profileManager->profiles.clear();
+    profileManager->_profilesList.clear();
+    profileManager->_profile.reset();
+    profileManager->clicked.reset();
+    profileManager->over.reset();
+    profileManager->startN = 0;
+    std::error_code ec;
+    for (const char* sub : {"/Profiles", "/Data"}) {
+        const fs::path dir = plat::toUtf8(myDocsFolder) + sub;
+        fs::remove_all(dir, ec);
+        fs::create_directories(dir, ec);
+    }
+}
+
+// After the test wrote the user files a start would find: reads them as the start-up does.
+inline void readUserFilesAsAtStart() {
+    options->loadOptions();
+    profileManager->loadProfiles();
 }
 
 // The active profile, made on first use; timed play.
