@@ -186,6 +186,18 @@ bool TProfileManager::createFirstProfile(const UString& name) {
     return true;
 }
 
+bool TProfileManager::folderKept(const std::vector<TProfileDataRef>& list, const UString& name) {
+    const UString id = getProfileIdByName(name);
+    const UString dir = profileFolderOf(id);
+    if (dir.empty()) return false;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(plat::toUtf8(dir), ec))) return false;
+    // Ids are digits and dashes: no letter case to ignore.
+    for (const auto& e : list)
+        if (e && folderIdOf(*e) == id) return false;
+    return true;
+}
+
 bool TProfileManager::idTaken(const std::vector<TProfileDataRef>& list, const UString& name,
                               const TProfileData* except) {
     const UString id = kvtUpper(getProfileIdByName(name));
@@ -239,31 +251,17 @@ std::vector<std::pair<UString, UString>> TProfileManager::moveRenamedFolders(
         if (ec) m.via.clear();
         ec.clear();
     }
-    // Folders still held by a listed player (not moving, or its move failed) are never replaced.
-    auto held = [&](const fs::path& dir) {
-        for (const auto& e : list) {
-            if (!e) continue;
-            const fs::path own = fs::path(plat::toUtf8(e->url)).parent_path();
-            if (own != dir) continue;
-            bool movedAway = false;
-            for (const auto& m : moves)
-                if (m.entry == e && !m.via.empty()) movedAway = true;
-            if (!movedAway) return true;
-        }
-        return false;
-    };
+    // Whatever still lies at a new folder (a listed player whose own move failed, or the kept
+    // progress of a player no longer listed) is never replaced: that move is refused.
     for (auto& m : moves) {
         bool ok = false;
         if (!m.via.empty()) {
-            if (!held(m.to)) {
-                // What lies at the new folder belongs to no listed player (a deleted one): the
-                // new owner of the name replaces it, as a new player of that name would.
-                fs::remove_all(m.to, ec);
+            if (!fs::exists(fs::symlink_status(m.to, ec))) {
                 ec.clear();
                 fs::rename(m.via, m.to, ec);
                 ok = !ec;
-                ec.clear();
             }
+            ec.clear();
             if (!ok) {
                 fs::rename(m.via, m.from, ec);
                 m.via.clear();

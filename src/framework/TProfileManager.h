@@ -59,11 +59,15 @@ public:
     static bool idTaken(const std::vector<TProfileDataRef>& list, const UString& name,
                         const TProfileData* except = nullptr);
     // Gives every entry whose name no longer matches its folder (a renamed player) the folder
-    // of its new name, moving the folder with its progress. An entry whose folder cannot be
-    // moved keeps its old name (from `before`, the list as it was) and its folder. Returns the
-    // pairs (old folder, new folder) moved.
+    // of its new name, moving the folder with its progress. A move onto a folder that still
+    // exists is refused, and nothing there is removed. An entry whose folder is not moved keeps
+    // its old name (from `before`, the list as it was) and its folder. Returns the pairs (old
+    // folder, new folder) moved.
     static std::vector<std::pair<UString, UString>> moveRenamedFolders(
         std::vector<TProfileDataRef>& list, const std::vector<TProfileDataRef>& before);
+    // True when the folder of this name's id holds something on disk that no entry of the list
+    // lives in: the kept progress of a player no longer listed, which a rename must not replace.
+    static bool folderKept(const std::vector<TProfileDataRef>& list, const UString& name);
     // The id whose folder holds the entry's profile.dat.
     static UString folderIdOf(const TProfileData& entry);
 

@@ -242,8 +242,11 @@ void TProfileManager::goRENAME() {
     for (;;) {
         name = enterText->mainloop(this, Teksty::txtRenameProfile, name, 1);
         if (name == U"//") return;
-        if (!idTaken(_profilesList, name, clicked.get())) break;
-        popUp(Teksty::txtNameTaken, this);
+        // The folder of the new name must be free: a deleted player's progress kept there
+        // would be replaced by this player's when the folder moves.
+        const bool taken = idTaken(_profilesList, name, clicked.get());
+        if (!taken && !folderKept(_profilesList, name)) break;
+        popUp(taken ? Teksty::txtNameTaken : Teksty::txtNameKept, this);
     }
     clicked->name = name;
 }
