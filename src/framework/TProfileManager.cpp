@@ -176,14 +176,37 @@ bool TProfileManager::createFirstProfile(const UString& name) {
     if (name == U"//" || name.empty() || idTaken(profiles, name)) return false;
     TProfileDataRef d = createProfileData(name, getProfileIdByName(name));
     if (!d) return false;
-    auto p = std::make_shared<TProfile>();
-    p->name = name;
-    p->url = d->url;
+    TProfileRef p = takeBackProfile(*d);
+    if (!p) {
+        p = std::make_shared<TProfile>();
+        p->name = name;
+        p->url = d->url;
+        p->QUEST_startNew();
+    }
     profiles.push_back(d);
     profile = p;
-    profile->QUEST_startNew();
     save();
     return true;
+}
+
+TProfileRef TProfileManager::takeBackProfile(TProfileData& entry) {
+    if (entry.url.empty() || plat::fileType(entry.url) == plat::FILETYPE_NONE) return nullptr;
+    // A file that does not read as a profile (the writer always gives the name) is no player to
+    // take back; marked, it is kept as profile.dat.bad when the new profile is first saved.
+    TKVTFile f = loadKVTFile(entry.url);
+    const UString stored = f.getString(U"Profile::name");
+    if (plat::isMarkedDamaged(entry.url) || stored.empty()) {
+        plat::markDamaged(entry.url);
+        return nullptr;
+    }
+    TProfileRef p = loadProfile(entry);
+    // The name the file gives, unless it is the name of another folder (a hand-edited file).
+    if (kvtUpper(getProfileIdByName(p->name)) == kvtUpper(folderIdOf(entry)))
+        entry.name = p->name;
+    else
+        p->name = entry.name;
+    plat::print(U"Took back the profile kept in " + plat::extractDir(entry.url) + U" for " + entry.name);
+    return p;
 }
 
 bool TProfileManager::folderKept(const std::vector<TProfileDataRef>& list, const UString& name) {

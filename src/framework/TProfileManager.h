@@ -51,8 +51,14 @@ public:
     // Asks for the first player's name and makes that profile active with a new quest.
     virtual void createNewProfile();
     // The part of createNewProfile after the dialog: a name of "//", an empty name and a name
-    // whose id a listed player already has create nothing.
+    // whose id a listed player already has create nothing. A player whose profile the folder
+    // of the name still holds is taken back instead of being started anew.
     virtual bool createFirstProfile(const UString& name);
+    // The profile a new entry's folder already holds (a player deleted, or lost with a damaged
+    // list), read with its progress; the entry takes the name the file gives. None when there
+    // is no profile.dat there, or it cannot be read: that file is then kept as profile.dat.bad
+    // when the new profile is first saved over it.
+    static TProfileRef takeBackProfile(TProfileData& entry);
 
     // True when an entry of the list has the id of this name (names differing only in letter
     // case share an id, and with it a folder).

@@ -397,5 +397,23 @@ TEST_F(ProfileManager, RenamingOntoADeletedPlayersFolderIsRefused) {
     EXPECT_EQ(profileManager->profile->stars, 12);
 }
 
+// A new player with the name of a deleted one takes that player back, progress and all.
+TEST_F(ProfileManager, NewWithADeletedPlayersNameTakesThatPlayerBack) {
+    addPlayer(U"Bob", 37, true);
+    addPlayer(U"Ann", 12);
+    profileManager->profiles.pop_back();  // deleted: her folder stays
+    profileManager->save();
+    script.at("open", open, [] { click(U"NEW"); })
+        .at("name dialog", nameDialogOpen, [] { plat::headless::typeText(U"ANN\r"); })
+        .at("back", open, [] { click(U"OK"); });
+    visit();
+    EXPECT_EQ(storedList().entries, (Entries{{"Bob", kBob}, {"Ann", kAnn}}));
+    EXPECT_EQ(active(), "Ann");
+    EXPECT_EQ(profileManager->profile->stars, 12);
+    EXPECT_EQ(profileManager->profile->nrLeveluQuest, 1);
+    EXPECT_EQ(storedNumber(kAnn, U"profile::stars"), 12);
+    EXPECT_EQ(storedNumber(kBob, U"profile::stars"), 37);
+    EXPECT_EQ(button, "Ann");
+}
 
 }  // namespace
