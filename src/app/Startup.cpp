@@ -121,6 +121,8 @@ void createGlobals() {
 void systemSetup() {
     plat::seedRnd(static_cast<std::uint64_t>(plat::millisecs()));
     GetDataFolders();
+    // Before the first save: what a killed save left beside the players' files.
+    plat::removeLeftoverTemporaries(myDocsFolder);
     TProfileManager::setPaths();
 }
 

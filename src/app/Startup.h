@@ -11,7 +11,8 @@ void createGlobals();
 void init();
 // The whole program: globals, init, the place loop, and the save at the end.
 void mainProgram();
-// init's first three steps on their own: the generator's seed, the user folders, the profile paths.
+// init's first three steps on their own: the generator's seed, the user folders (with the
+// temporary files of saves cut short removed), the profile paths.
 void systemSetup();
 // Nothing to prepare: the game has no script interpreter.
 void initInterpreter();

@@ -176,13 +176,48 @@ bool TProfileManager::createFirstProfile(const UString& name) {
     if (name == U"//" || name.empty() || idTaken(profiles, name)) return false;
     TProfileDataRef d = createProfileData(name, getProfileIdByName(name));
     if (!d) return false;
-    auto p = std::make_shared<TProfile>();
-    p->name = name;
-    p->url = d->url;
+    TProfileRef p = takeBackProfile(*d);
+    if (!p) {
+        p = std::make_shared<TProfile>();
+        p->name = name;
+        p->url = d->url;
+        p->QUEST_startNew();
+    }
     profiles.push_back(d);
     profile = p;
-    profile->QUEST_startNew();
     save();
+    return true;
+}
+
+TProfileRef TProfileManager::takeBackProfile(TProfileData& entry) {
+    if (entry.url.empty() || plat::fileType(entry.url) == plat::FILETYPE_NONE) return nullptr;
+    // A file that does not read as a profile (the writer always gives the name) is no player to
+    // take back; marked, it is kept as profile.dat.bad when the new profile is first saved.
+    TKVTFile f = loadKVTFile(entry.url);
+    const UString stored = f.getString(U"Profile::name");
+    if (plat::isMarkedDamaged(entry.url) || stored.empty()) {
+        plat::markDamaged(entry.url);
+        return nullptr;
+    }
+    TProfileRef p = loadProfile(entry);
+    // The name the file gives, unless it is the name of another folder (a hand-edited file).
+    if (kvtUpper(getProfileIdByName(p->name)) == kvtUpper(folderIdOf(entry)))
+        entry.name = p->name;
+    else
+        p->name = entry.name;
+    plat::print(U"Took back the profile kept in " + plat::extractDir(entry.url) + U" for " + entry.name);
+    return p;
+}
+
+bool TProfileManager::folderKept(const std::vector<TProfileDataRef>& list, const UString& name) {
+    const UString id = getProfileIdByName(name);
+    const UString dir = profileFolderOf(id);
+    if (dir.empty()) return false;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(plat::toUtf8(dir), ec))) return false;
+    // Ids are digits and dashes: no letter case to ignore.
+    for (const auto& e : list)
+        if (e && folderIdOf(*e) == id) return false;
     return true;
 }
 
@@ -239,31 +274,17 @@ std::vector<std::pair<UString, UString>> TProfileManager::moveRenamedFolders(
         if (ec) m.via.clear();
         ec.clear();
     }
-    // Folders still held by a listed player (not moving, or its move failed) are never replaced.
-    auto held = [&](const fs::path& dir) {
-        for (const auto& e : list) {
-            if (!e) continue;
-            const fs::path own = fs::path(plat::toUtf8(e->url)).parent_path();
-            if (own != dir) continue;
-            bool movedAway = false;
-            for (const auto& m : moves)
-                if (m.entry == e && !m.via.empty()) movedAway = true;
-            if (!movedAway) return true;
-        }
-        return false;
-    };
+    // Whatever still lies at a new folder (a listed player whose own move failed, or the kept
+    // progress of a player no longer listed) is never replaced: that move is refused.
     for (auto& m : moves) {
         bool ok = false;
         if (!m.via.empty()) {
-            if (!held(m.to)) {
-                // What lies at the new folder belongs to no listed player (a deleted one): the
-                // new owner of the name replaces it, as a new player of that name would.
-                fs::remove_all(m.to, ec);
+            if (!fs::exists(fs::symlink_status(m.to, ec))) {
                 ec.clear();
                 fs::rename(m.via, m.to, ec);
                 ok = !ec;
-                ec.clear();
             }
+            ec.clear();
             if (!ok) {
                 fs::rename(m.via, m.from, ec);
                 m.via.clear();

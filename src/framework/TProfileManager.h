@@ -51,19 +51,29 @@ public:
     // Asks for the first player's name and makes that profile active with a new quest.
     virtual void createNewProfile();
     // The part of createNewProfile after the dialog: a name of "//", an empty name and a name
-    // whose id a listed player already has create nothing.
+    // whose id a listed player already has create nothing. A player whose profile the folder
+    // of the name still holds is taken back instead of being started anew.
     virtual bool createFirstProfile(const UString& name);
+    // The profile a new entry's folder already holds (a player deleted, or lost with a damaged
+    // list), read with its progress; the entry takes the name the file gives. None when there
+    // is no profile.dat there, or it cannot be read: that file is then kept as profile.dat.bad
+    // when the new profile is first saved over it.
+    static TProfileRef takeBackProfile(TProfileData& entry);
 
     // True when an entry of the list has the id of this name (names differing only in letter
     // case share an id, and with it a folder).
     static bool idTaken(const std::vector<TProfileDataRef>& list, const UString& name,
                         const TProfileData* except = nullptr);
     // Gives every entry whose name no longer matches its folder (a renamed player) the folder
-    // of its new name, moving the folder with its progress. An entry whose folder cannot be
-    // moved keeps its old name (from `before`, the list as it was) and its folder. Returns the
-    // pairs (old folder, new folder) moved.
+    // of its new name, moving the folder with its progress. A move onto a folder that still
+    // exists is refused, and nothing there is removed. An entry whose folder is not moved keeps
+    // its old name (from `before`, the list as it was) and its folder. Returns the pairs (old
+    // folder, new folder) moved.
     static std::vector<std::pair<UString, UString>> moveRenamedFolders(
         std::vector<TProfileDataRef>& list, const std::vector<TProfileDataRef>& before);
+    // True when the folder of this name's id holds something on disk that no entry of the list
+    // lives in: the kept progress of a player no longer listed, which a rename must not replace.
+    static bool folderKept(const std::vector<TProfileDataRef>& list, const UString& name);
     // The id whose folder holds the entry's profile.dat.
     static UString folderIdOf(const TProfileData& entry);
 

@@ -10,6 +10,7 @@ UString Teksty::txtEnterNewProfileName;
 UString Teksty::txtRenameProfile;
 UString Teksty::txtUsuniecieProfilu;
 UString Teksty::txtNameTaken;
+UString Teksty::txtNameKept;
 
 TTxtFile txtFromText(const UString& text) {
     std::vector<UString> all;
@@ -53,6 +54,7 @@ void Teksty::setup() {
     txtRenameProfile = readTxtData(f, 2);
     txtUsuniecieProfilu = readTxtData(f, 3);
     txtNameTaken = readTxtData(f, 4);
+    txtNameKept = readTxtData(f, 5);
 }
 
 plat::PictureRef loadImage2(const UString& path, int flags) {

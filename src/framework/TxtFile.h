@@ -29,6 +29,7 @@ struct Teksty {
     static UString txtRenameProfile;
     static UString txtUsuniecieProfilu;
     static UString txtNameTaken;  // a typed name a listed player has
+    static UString txtNameKept;   // a rename onto the kept progress of a player no longer listed
     static void setup();
 };
 

@@ -509,6 +509,12 @@ void TEditor::setTile(TTile* t, const TTileDataRef& kind, const TTileBackRef& ba
         t->backS = 1.f;
         if (kind->id <= 99 && !contains(level->availableTiles, kind)) level->availableTiles.push_back(kind);
     } else if (back) {
+        // What the board cannot grow round would be shown here and lost on loading.
+        if (back->id != 0 && !level->_EDITOR_canGrowRound(t)) {
+            _say(U"The board is at its limit of " + plat::intToText(TLevel::EDITOR_MAX_SIDE) +
+                 U" cells a side: its outer ring takes no back");
+            return;
+        }
         t->tileBack = back;
         t->_EDITOR_checkMe();
         t->backAlpha = 1.f;

@@ -40,7 +40,7 @@ public:
     // A typed path, where the desktop has no file requester: 0 none, 1 open, 2 save.
     int pathMode = 0;
     std::shared_ptr<TTextEntry> pathEntry;
-    UString message;  // the last load or save result, shown in the top bar
+    UString message;  // the last load or save result or refused paint, shown above the bottom caption
     int messageTime = 0;
 
     TEditor();

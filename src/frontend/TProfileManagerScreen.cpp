@@ -223,14 +223,19 @@ void TProfileManager::goNEW() {
     }
     TProfileDataRef d = createProfileData(name, getProfileIdByName(name));
     if (!d) return;
+    // Saved before another profile is read: reading one sets the tutorial's flags to its own.
+    if (profile) profile->save();
+    // A player whose progress the folder still holds comes back with it.
+    TProfileRef p = takeBackProfile(*d);
+    if (!p) {
+        p = std::make_shared<TProfile>();
+        p->name = name;
+        p->url = d->url;
+    }
     _profilesList.push_back(d);
     // In the store at once: whatever closes the dialog next, the active player is listed.
     profiles.push_back(copyProfileData(*d));
-    auto p = std::make_shared<TProfile>();
-    p->name = name;
-    p->url = d->url;
     p->save();
-    if (profile) profile->save();
     profile = p;
     clicked = d;
     getAktProfile();
@@ -242,8 +247,11 @@ void TProfileManager::goRENAME() {
     for (;;) {
         name = enterText->mainloop(this, Teksty::txtRenameProfile, name, 1);
         if (name == U"//") return;
-        if (!idTaken(_profilesList, name, clicked.get())) break;
-        popUp(Teksty::txtNameTaken, this);
+        // The folder of the new name must be free: a deleted player's progress kept there
+        // would be replaced by this player's when the folder moves.
+        const bool taken = idTaken(_profilesList, name, clicked.get());
+        if (!taken && !folderKept(_profilesList, name)) break;
+        popUp(taken ? Teksty::txtNameTaken : Teksty::txtNameKept, this);
     }
     clicked->name = name;
 }

@@ -190,6 +190,10 @@ public:
     virtual int _EDITOR_remove_Tiles_Up();
     virtual int _EDITOR_remove_Tiles_Left();
     virtual int _EDITOR_remove_Tiles_Right();
+    // True when the board can grow round this cell if it is given a back: every outer line the
+    // cell lies on can still get a new ring beyond it. A back it cannot take would stay on the
+    // ring, which the level reader clears.
+    bool _EDITOR_canGrowRound(const TTile* t) const;
     // True when every cell of row r (or column c) is empty (back id 0 or no cell).
     bool _EDITOR_rowEmpty(int r) const;
     bool _EDITOR_colEmpty(int c) const;

@@ -146,6 +146,13 @@ int TLevel::_EDITOR_CheckRemovedTile(TTile* t) {
     return 0;
 }
 
+bool TLevel::_EDITOR_canGrowRound(const TTile* t) const {
+    if (!t) return false;
+    const int r = t->row(), c = t->col();
+    const bool onSide = c == 0 || c == cols - 1, onEnd = r == 0 || r == rows - 1;
+    return (!onSide || cols < EDITOR_MAX_SIDE) && (!onEnd || rows < EDITOR_MAX_SIDE);
+}
+
 int TLevel::_EDITOR_CheckAddedTile(TTile* t) {
     if (!t) return 0;
     const int r = t->row(), c = t->col();

@@ -333,6 +333,8 @@ std::set<std::string>& damagedFiles() {
 
 std::string damagedKey(const UString& path) { return toUtf8(realPath(path)); }
 
+constexpr std::size_t kFreshDigits = 16;
+
 // A name beside base that nothing uses yet: base + "." + 16 random hex digits. The caller
 // creates it exclusively and asks again when someone took it first.
 std::string freshName(const std::string& base) {
@@ -343,9 +345,21 @@ std::string freshName(const std::string& base) {
                    static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
         return std::mt19937_64(seed);
     }();
-    char hex[17];
+    char hex[kFreshDigits + 1];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(rng()));
     return base + "." + hex;
+}
+
+// True for a name freshName gives beside a saved file: the temporary of a save ("x.tmp.<hex>")
+// or the link that keeps a damaged file ("x.bad.<hex>").
+bool isFreshTemporaryName(const std::string& name) {
+    if (name.size() <= kFreshDigits + 5) return false;
+    const std::size_t dot = name.size() - kFreshDigits - 1;
+    if (name[dot] != '.') return false;
+    for (std::size_t i = dot + 1; i < name.size(); ++i)
+        if (!((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'f'))) return false;
+    const std::string kind = name.substr(dot - 4, 4);
+    return kind == ".tmp" || kind == ".bad";
 }
 
 constexpr int kNameAttempts = 100;
@@ -377,6 +391,26 @@ bool keepBeside(const std::string& target) {
 }
 
 }  // namespace
+
+int removeLeftoverTemporaries(const UString& folder) {
+    int removed = 0;
+    if (folder.empty()) return removed;
+    std::error_code ec;
+    const fs::path root = exactPath(folder);
+    if (!fs::is_directory(fs::symlink_status(root, ec))) return removed;
+    // The iterator does not enter linked folders; each entry is judged by the entry itself.
+    for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code st;
+        if (it->symlink_status(st).type() != fs::file_type::regular || st) continue;
+        if (!isFreshTemporaryName(it->path().filename().string())) continue;
+        if (::unlink(it->path().c_str()) == 0) {
+            ++removed;
+            print(fromUtf8("Removed the leftover temporary file " + it->path().string()));
+        }
+    }
+    return removed;
+}
 
 void markDamaged(const UString& path) {
     if (!path.empty()) damagedFiles().insert(damagedKey(path));

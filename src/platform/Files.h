@@ -63,6 +63,12 @@ UString decodeText(std::string_view bytes);
 // on standard output); when that cannot be done nothing is replaced.
 bool writeFileAtomic(const UString& path, std::string_view bytes);
 
+// Removes what saves cut short (a killed game) left in a folder tree: regular files named as
+// writeFileAtomic names its temporaries beside a saved file (the file's name + ".tmp." or
+// ".bad." + 16 hex digits). Links are neither followed nor removed, and no other name is
+// touched. Returns the number of files removed, each said on standard output.
+int removeLeftoverTemporaries(const UString& folder);
+
 // A file that exists but could not be read or parsed: its next save keeps it beside itself
 // before replacing it. A later successful read clears the mark.
 void markDamaged(const UString& path);

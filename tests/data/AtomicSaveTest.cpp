@@ -1,4 +1,5 @@
-// A profile save killed at any moment leaves either the old or the new file, whole.
+// A profile save killed at any moment leaves either the old or the new file, whole, and the
+// next start removes the temporary files such saves leave.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <random>
 
 #include "DataFixture.h"
+#include "app/Startup.h"
 #include "framework/TKVTFile.h"
 #include "framework/TProfile.h"
 
@@ -65,11 +67,54 @@ TEST_F(AtomicSaveTest, KilledWriterLeavesOldOrNewFileWhole) {
         ASSERT_EQ(f.getInt(U"Profile::choinka::i"), 300);
         last = stars;
     }
-    // A save after the kills still works and leaves no temporary behind.
+    // A save after the kills still works, and the next start leaves no temporary behind.
     p->stars = 5;
     p->save();
     EXPECT_EQ(bytes(p->url), withStars(tmpl, 5));
-    EXPECT_EQ(plat::fileType(p->url + U".tmp"), plat::FILETYPE_NONE);
+    systemSetup();
+    for (const auto& e : std::filesystem::directory_iterator(plat::toUtf8(p->folder())))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    EXPECT_EQ(bytes(p->url), withStars(tmpl, 5));
+}
+
+// Only regular files of the saves' own temporary names go, wherever they lie in the user
+// folder; links are neither followed nor removed.
+TEST_F(AtomicSaveTest, StartRemovesOnlyLeftoverTemporariesOfTheUserFolder) {
+    namespace fs = std::filesystem;
+    const std::string docs = plat::toUtf8(myDocsFolder);
+    const std::string outside = qmtest::makeTempDir("qm-outside-");
+    writeFile(plat::fromUtf8(outside + "/victim.dat.tmp.0123456789abcdef"), "not ours");
+    const char* const gone[] = {
+        "Profiles/66-79-66-/profile.dat.tmp.0123456789abcdef",
+        "Profiles/66-79-66-/questLevel.lvl.tmp.fedcba9876543210",
+        "Profiles/profiles.dat.tmp.00000000000000aa",
+        "Data/settings.dat.tmp.0123456789abcdef",
+        "Data/settings.dat.bad.0123456789abcdef",
+    };
+    const char* const stay[] = {
+        "Profiles/66-79-66-/profile.dat",
+        "Data/settings.dat.tmp",
+        "Data/settings.dat.tmp.0123456789ABCDEF",
+        "Data/settings.dat.tmp.0123456789abcde",
+        "Data/settings.dat.tmp.0123456789abcdef0",
+        "Data/settings.dat.old.0123456789abcdef",
+        "Data/.tmp.0123456789abcdef",
+    };
+    for (const char* f : gone) writeFile(plat::fromUtf8(docs + "/" + f), "left");
+    for (const char* f : stay) writeFile(plat::fromUtf8(docs + "/" + f), "kept");
+    const std::string link = docs + "/Data/link.dat.tmp.0123456789abcdef";
+    ASSERT_EQ(symlink((outside + "/victim.dat.tmp.0123456789abcdef").c_str(), link.c_str()), 0);
+    ASSERT_EQ(symlink(outside.c_str(), (docs + "/Profiles/elsewhere").c_str()), 0);
+    fs::create_directories(docs + "/Data/folder.tmp.0123456789abcdef");
+
+    systemSetup();
+    for (const char* f : gone) EXPECT_FALSE(fs::exists(fs::symlink_status(docs + "/" + f))) << f;
+    for (const char* f : stay) EXPECT_EQ(bytes(plat::fromUtf8(docs + "/" + f)), "kept") << f;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_directory(docs + "/Data/folder.tmp.0123456789abcdef"));
+    EXPECT_EQ(bytes(plat::fromUtf8(outside + "/victim.dat.tmp.0123456789abcdef")), "not ours");
+    std::error_code ec;
+    fs::remove_all(outside, ec);
 }
 
 }  // namespace

@@ -198,6 +198,59 @@ TEST_F(HostileUserFiles, DamagedProfileFileIsKeptBesideTheNewOne) {
     EXPECT_EQ(bytes(url + U".bad"), damaged);
 }
 
+// After a damaged list the player types the same name again: the profile its folder still holds
+// comes back whole, and one that cannot be read is kept beside the new one.
+TEST_F(HostileUserFiles, APlayerCreatedAgainAfterADamagedListIsTakenBack) {
+    auto ann = newProfile(U"Ann");
+    ann->nrZestawuQuest = 2;
+    ann->nrLeveluQuest = 5;
+    ann->stars = 37;
+    ann->score = 4321;
+    auto bauble = std::make_shared<TChoinkaItem>();
+    bauble->id = 3;
+    bauble->typ = U"BOMBKA";
+    bauble->pos = {120, 240};
+    ann->addObject(bauble);
+    ann->save();
+    const std::string kept = bytes(ann->url);
+    writeFile(TProfileManager::mainFile, twoPlayers.substr(0, twoPlayers.size() - 3));
+    profileManager->loadProfiles();
+    ASSERT_TRUE(profileManager->profiles.empty());
+    profileManager->askFirstName = [](const UString&) { return UString(U"ann"); };
+    profileManager->createNewProfile();
+    ASSERT_TRUE(profileManager->profile);
+    const TProfile& p = *profileManager->profile;
+    EXPECT_EQ(p.name, U"Ann");
+    EXPECT_EQ(profileManager->profiles.at(0)->name, U"Ann");
+    EXPECT_EQ(std::vector<int>({p.stars, p.score, p.nrZestawuQuest, p.nrLeveluQuest}),
+              std::vector<int>({37, 4321, 2, 5}));
+    ASSERT_EQ(p.all.size(), 1u);
+    EXPECT_EQ(p.all[0]->id, 3);
+    EXPECT_EQ(bytes(ann->url), kept);
+    EXPECT_EQ(kind(ann->url + U".bad"), "none");
+
+    const UString bob = newProfile(U"Bob")->url;
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"cut short", "profile {\n\tname = \"Bob\"\n\tstars = 412\n"},
+        {"no name", "profile {\n\tstars = 412\n}\n\n"},
+        {"empty", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(plat::toUtf8(bob + U".bad").c_str());
+        writeFile(bob, c.bytes);
+        profileManager = std::make_unique<TProfileManager>();
+        ASSERT_TRUE(profileManager->createFirstProfile(U"Bob"));
+        EXPECT_EQ(profileManager->profile->stars, 10);
+        EXPECT_EQ(profileManager->profile->name, U"Bob");
+        EXPECT_EQ(bytes(bob + U".bad"), c.bytes);
+        EXPECT_EQ(loadKVTFile(bob).getInt(U"Profile::stars"), 10);
+    }
+}
+
 // Pipes, devices and huge files are never read (a pipe would block start-up for ever, a device
 // or a huge file would fill the memory or take minutes); they count as damaged and stay beside
 // the new file.

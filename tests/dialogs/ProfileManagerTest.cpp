@@ -342,22 +342,78 @@ TEST_F(ProfileManager, RenamedFoldersMoveInTwoStepsSoANameGivenUpCanBeTaken) {
     EXPECT_EQ(plat::toUtf8(loadKVTFile(list[1]->url).getString(U"profile::name")), "Bob");
     EXPECT_FALSE(fs::exists(folderOf(kAnn)));
 
-    // A name whose folder a deleted player left behind: the renamed player's progress replaces it.
+    // A name whose folder a deleted player left behind: the move is refused, nothing there is
+    // removed, and the player keeps the old name and folder.
     std::vector<TProfileDataRef> again{list[0]};
+    const std::vector<TProfileDataRef> cyBefore{copyProfileData(*list[0])};
     again[0]->name = U"Dee";
-    TProfileManager::moveRenamedFolders(again, list);
-    EXPECT_EQ(storedNumber("68-69-69-", U"profile::stars"), 37);
+    EXPECT_TRUE(TProfileManager::moveRenamedFolders(again, cyBefore).empty());
+    EXPECT_EQ(storedNumber("68-69-69-", U"profile::stars"), 3);
+    EXPECT_EQ(storedNumber(kCy, U"profile::stars"), 37);
+    EXPECT_EQ(plat::toUtf8(again[0]->name), "Cy");
+    EXPECT_EQ(TProfileManager::folderIdOf(*again[0]), plat::fromUtf8(kCy));
     for (const auto& e : fs::directory_iterator(plat::toUtf8(TProfileManager::path)))
         EXPECT_EQ(e.path().string().find(".moving"), std::string::npos) << e.path();
 
     // A move cut short earlier left the progress beside an empty folder: it is taken back.
-    const std::string dee = folderOf("68-69-69-");
-    fs::rename(dee, dee + ".moving");
-    fs::create_directories(dee);
+    const std::string cy = folderOf(kCy);
+    fs::rename(cy, cy + ".moving");
+    fs::create_directories(cy);
     again[0]->name = U"Eve";
-    TProfileManager::moveRenamedFolders(again, list);
+    TProfileManager::moveRenamedFolders(again, cyBefore);
     EXPECT_EQ(storedNumber("69-86-69-", U"profile::stars"), 37);
-    EXPECT_FALSE(fs::exists(dee + ".moving"));
+    EXPECT_FALSE(fs::exists(cy + ".moving"));
+}
+
+// A deleted player's folder stays on disk. Renaming another player to that name is refused as
+// a listed name is (the pop-up, then the name dialog again), and removes nothing; a name whose
+// folder a listed player gives up in the same visit can still be taken.
+TEST_F(ProfileManager, RenamingOntoADeletedPlayersFolderIsRefused) {
+    addPlayer(U"Bob", 37, true);
+    addPlayer(U"Ann", 12);
+    addPlayer(U"Dee", 3);
+    profileManager->profiles.pop_back();  // deleted: her folder stays
+    profileManager->save();
+    auto keptShown = [] { return shows(Teksty::txtNameKept.substr(0, 12)); };
+    script.at("open", open, [] { clickRow(0); })
+        .after(2, "rename Bob", [] { click(U"RENAME"); })
+        .at("rename dialog", nameDialogOpen, [] { plat::headless::typeText(U"\b\b\bDee\r"); })
+        .at("pop-up", keptShown, [] { tap(plat::VK::Enter); })
+        .at(
+            "rename dialog again, with the name typed",
+            [] { return nameDialogOpen() && enterText->entry == U"Dee"; },
+            [] { plat::headless::typeText(U"\b\b\bCy\r"); })
+        .at("back", open, [] { clickRow(1); })
+        .after(2, "rename Ann", [] { click(U"RENAME"); })
+        .at("rename Ann dialog", nameDialogOpen, [] { plat::headless::typeText(U"\b\b\bBob\r"); })
+        .at("back again", open, [] { click(U"OK"); });
+    visit();
+    EXPECT_EQ(storedList().entries, (Entries{{"Cy", kCy}, {"Bob", kBob}}));
+    EXPECT_EQ(storedNumber("68-69-69-", U"profile::stars"), 3);
+    EXPECT_EQ(storedNumber(kCy, U"profile::stars"), 37);
+    EXPECT_EQ(storedNumber(kBob, U"profile::stars"), 12);
+    // The row selected last is picked: Ann, now Bob.
+    EXPECT_EQ(active(), "Bob");
+    EXPECT_EQ(profileManager->profile->stars, 12);
+}
+
+// A new player with the name of a deleted one takes that player back, progress and all.
+TEST_F(ProfileManager, NewWithADeletedPlayersNameTakesThatPlayerBack) {
+    addPlayer(U"Bob", 37, true);
+    addPlayer(U"Ann", 12);
+    profileManager->profiles.pop_back();  // deleted: her folder stays
+    profileManager->save();
+    script.at("open", open, [] { click(U"NEW"); })
+        .at("name dialog", nameDialogOpen, [] { plat::headless::typeText(U"ANN\r"); })
+        .at("back", open, [] { click(U"OK"); });
+    visit();
+    EXPECT_EQ(storedList().entries, (Entries{{"Bob", kBob}, {"Ann", kAnn}}));
+    EXPECT_EQ(active(), "Ann");
+    EXPECT_EQ(profileManager->profile->stars, 12);
+    EXPECT_EQ(profileManager->profile->nrLeveluQuest, 1);
+    EXPECT_EQ(storedNumber(kAnn, U"profile::stars"), 12);
+    EXPECT_EQ(storedNumber(kBob, U"profile::stars"), 37);
+    EXPECT_EQ(button, "Ann");
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST_F(EditorTest, GrowingStopsAtTwentyAndTrimmingAtSix) {
     // Painting on the right ring again and again: the board never exceeds 20 columns.
     for (int i = 0; i < 30; ++i) paintBack(4, lv().cols - 1, 1);
     EXPECT_EQ(lv().cols, TLevel::EDITOR_MAX_SIDE);
-    EXPECT_EQ(back(4, lv().cols - 1), 1) << "at the limit the painted cell stays on the edge";
+    EXPECT_EQ(back(4, lv().cols - 1), 0) << "at the limit the ring takes no back";
     for (int i = 0; i < 30; ++i) paintBack(lv().rows - 1, 4, 1);
     EXPECT_EQ(lv().rows, TLevel::EDITOR_MAX_SIDE);
     expectConsistent();
@@ -133,6 +133,52 @@ TEST_F(EditorTest, GrowingStopsAtTwentyAndTrimmingAtSix) {
     paintBack(2, 2, 0);
     EXPECT_EQ(lv().rows, TLevel::EDITOR_MIN_SIDE);
     expectConsistent();
+}
+
+// At 20 cells a side the board cannot grow, so a ring cell takes no back (the level reader
+// would clear it): the paint does nothing and the bar says why. What the editor then shows is
+// what the game reads from the saved file.
+TEST_F(EditorTest, AtTheLimitTheRingTakesNoBackAndTheSavedBoardIsTheShownOne) {
+    for (int i = 0; i < 30; ++i) paintBack(4, lv().cols - 1, 1);
+    ASSERT_EQ(lv().cols, TLevel::EDITOR_MAX_SIDE);
+    const int right = lv().cols - 1;
+    ed.message.clear();
+    paintBack(5, right, 2);
+    EXPECT_EQ(back(5, right), 0);
+    EXPECT_NE(ed.message.find(U"limit of 20"), UString::npos) << plat::toUtf8(ed.message);
+    // A tile and a star on that cell stay off it too (the panel hidden, so the cell is clicked).
+    ed.panelVisible = 0;
+    ed.clickedTd = getTileDataById(1);
+    clickCell(5, right);
+    ed.setType(5);
+    ed.clickedTd = getBonusDataById(103);
+    clickCell(5, right);
+    EXPECT_EQ(lv().cell(5, right)->kindId(), 0);
+    // A corner whose other side could still grow takes nothing either; inner cells still paint,
+    // and so does the ring on a side that can grow.
+    const int rows = lv().rows;
+    paintBack(0, right, 2);
+    EXPECT_EQ(lv().rows, rows);
+    EXPECT_EQ(back(0, right), 0);
+    paintBack(3, right - 1, 3);
+    EXPECT_EQ(back(3, right - 1), 3);
+    paintBack(0, 4, 2);
+    EXPECT_EQ(lv().rows, rows + 1);
+    EXPECT_EQ(back(1, 4), 2);
+
+    const std::string path = qmtest::makeTempDir("qm-editor-") + "/limit.lvl";
+    ASSERT_TRUE(ed.saveLevelTo(plat::fromUtf8(path)));
+    TKVTFile f = loadKVTFile(plat::fromUtf8(path));
+    const TLevelRef read = TLevelManager::loadLevelFrom(f);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->rows, lv().rows);
+    ASSERT_EQ(read->cols, lv().cols);
+    for (int r = 0; r < lv().rows; ++r)
+        for (int c = 0; c < lv().cols; ++c) {
+            const TTile* t = read->cell(r, c);
+            EXPECT_EQ(t->tileBack ? t->tileBack->id : -1, back(r, c)) << r << "," << c;
+            EXPECT_EQ(t->kindId(), lv().cell(r, c)->kindId()) << r << "," << c;
+        }
 }
 
 TEST_F(EditorTest, TrimmingDropsEmptyOuterLinesSideBySide) {
