@@ -50,8 +50,8 @@ TTileDataRef kthKind(const std::vector<TTileDataRef>& list, int k) {
 TLevel::TLevel() {
     gameField.resize(static_cast<std::size_t>(fieldRows * fieldCols));
     const int b = plat::rand(5000, 8000);
-    blinkTime = now() + b;
-    rozjasnTime = now() + 10000;
+    blinkTime = plat::clockAdd(now(), b);
+    rozjasnTime = plat::clockAdd(now(), 10000);
 }
 
 TLevel::~TLevel() = default;
@@ -288,9 +288,9 @@ void TLevel::_lightUpAll() {
             t->_rozjasnienie = 1;
             t->rozA = 0.f;
             t->drozA = 0.7f;
-            t->_rozjasnTime = t0 + 1500000;
+            t->_rozjasnTime = plat::clockAdd(t0, 1500000);
         }
-    rozjasnTime = t0 + 1500000;
+    rozjasnTime = plat::clockAdd(t0, 1500000);
 }
 
 void TLevel::_lightDownAll() {
@@ -790,10 +790,10 @@ void TLevel::_updateBlink() {
             startTile = nullptr;
         }
     }
-    if (now() > blinkTime) {
+    if (plat::clockDiff(now(), blinkTime) > 0) {
         if (_blink == 1) {
             const int d = plat::rand(2000, 3000);
-            blinkTime = now() + d;
+            blinkTime = plat::clockAdd(now(), d);
         } else {
             _startBlink();
         }
@@ -804,7 +804,7 @@ void TLevel::_startBlink() {
     if (rows < 3 || cols < 3) {
         // Too narrow for a cell off the ring: no blink, only the next check.
         const int d = plat::rand(2000, 3000);
-        blinkTime = now() + d;
+        blinkTime = plat::clockAdd(now(), d);
         return;
     }
     _blink = 1;
@@ -813,11 +813,11 @@ void TLevel::_startBlink() {
     startTile = cellRef(r, c);
     bFrame = 0.f;
     const int d = plat::rand(2000, 3000);
-    blinkTime = now() + d;
+    blinkTime = plat::clockAdd(now(), d);
 }
 
 void TLevel::_updateRozjasnienie() {
-    if (now() <= rozjasnTime) return;
+    if (plat::clockDiff(now(), rozjasnTime) <= 0) return;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             TTile* t = cell(r, c);
@@ -829,7 +829,7 @@ void TLevel::_updateRozjasnienie() {
     _resetRozjasnienie();
 }
 
-void TLevel::_resetRozjasnienie() { rozjasnTime = now() + 6000; }
+void TLevel::_resetRozjasnienie() { rozjasnTime = plat::clockAdd(now(), 6000); }
 
 // --- drawing ---------------------------------------------------------------------------------
 
