@@ -103,6 +103,10 @@ struct ImageFile {
 
 // --- TParticle -------------------------------------------------------------------------------
 
+// A particle made after the wrap must not read 0 as a time still ahead: it starts now and its hold
+// ended a moment ago.
+TParticle::TParticle() : opoznienie(plat::clockAdd(plat::millisecs(), -1)), startTime(plat::millisecs()) {}
+
 void TParticle::setup() {
     using plat::ImgFlag::Filtered;
     using plat::ImgFlag::Mipmapped;

@@ -47,7 +47,8 @@ public:
     // Loads the picture table (again: the second run replaces the pictures of the first).
     static void setup();
 
-    TParticle() = default;
+    // Starts at once with no hold, on either side of the clock's wrap.
+    TParticle();
     virtual ~TParticle() = default;
     virtual void update();
     virtual void draw();

@@ -223,7 +223,7 @@ void TEditor::_drawPanel() {
     plat::drawText(caption, 12, 582);
     plat::setColor(255, 255, 255);
     plat::drawText(caption, 10, 580);
-    if (!message.empty() && plat::millisecs() < messageTime) {
+    if (!message.empty() && plat::clockDiff(plat::millisecs(), messageTime) < 0) {
         plat::setColor(0, 0, 0);
         plat::drawText(message, 12, 542);
         plat::setColor(255, 240, 160);
@@ -560,7 +560,7 @@ TTileDataRef TEditor::getRandomTileData() {
 
 void TEditor::_say(const UString& text) {
     message = text;
-    messageTime = plat::millisecs() + 4000;
+    messageTime = plat::clockAdd(plat::millisecs(), 4000);
     plat::print(text);
 }
 

@@ -84,8 +84,8 @@ void TEnterText::update() {
 
 void TEnterText::_updateEntry() {
     const int now = plat::millisecs();
-    if (now > time) {
-        time = now + 500;
+    if (plat::clockDiff(now, time) > 0) {
+        time = plat::clockAdd(now, 500);
         switch_ = switch_ ? 0 : 1;
     }
     if (Gui)

@@ -60,7 +60,7 @@ void ATimer::reset() {
 }
 
 int ATimer::ticks() {
-    _ticks = plat::millisecs() - time;
+    _ticks = plat::clockDiff(plat::millisecs(), time);
     return _ticks;
 }
 

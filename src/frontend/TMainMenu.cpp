@@ -27,15 +27,9 @@
 std::unique_ptr<TMainMenu> mainMenu;
 
 namespace {
-// True once the clock has passed the deadline; the difference is taken on unsigned values so
-// it stays right when the millisecond count wraps.
-bool clockPassed(int deadline) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(plat::millisecs()) -
-                                     static_cast<std::uint32_t>(deadline)) > 0;
-}
-int clockIn(int ms) {
-    return static_cast<int>(static_cast<std::uint32_t>(plat::millisecs()) + static_cast<std::uint32_t>(ms));
-}
+// True once the clock has passed the deadline, right across the clock's wrap.
+bool clockPassed(int deadline) { return plat::clockDiff(plat::millisecs(), deadline) > 0; }
+int clockIn(int ms) { return plat::clockAdd(plat::millisecs(), ms); }
 }  // namespace
 
 TMainMenu::TMainMenu() { id = U"MainMenu"; }

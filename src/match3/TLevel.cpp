@@ -50,8 +50,8 @@ TTileDataRef kthKind(const std::vector<TTileDataRef>& list, int k) {
 TLevel::TLevel() {
     gameField.resize(static_cast<std::size_t>(fieldRows * fieldCols));
     const int b = plat::rand(5000, 8000);
-    blinkTime = now() + b;
-    rozjasnTime = now() + 10000;
+    blinkTime = plat::clockAdd(now(), b);
+    rozjasnTime = plat::clockAdd(now(), 10000);
 }
 
 TLevel::~TLevel() = default;
@@ -288,9 +288,9 @@ void TLevel::_lightUpAll() {
             t->_rozjasnienie = 1;
             t->rozA = 0.f;
             t->drozA = 0.7f;
-            t->_rozjasnTime = t0 + 1500000;
+            t->_rozjasnTime = plat::clockAdd(t0, 1500000);
         }
-    rozjasnTime = t0 + 1500000;
+    rozjasnTime = plat::clockAdd(t0, 1500000);
 }
 
 void TLevel::_lightDownAll() {
@@ -467,18 +467,54 @@ void TLevel::createRandomBonus(const TTileList& earnedBy) {
 
 void TLevel::createBonus(int kindId, const TTileList& earnedBy) {
     TTileDataRef kind = getBonusDataById(kindId);
+    // The match that earned the bonus is still idle here but goes in this frame; a bonus set off
+    // by the same swap clears its reach while the new one is still changing.
+    TTileList going = _pendingBonusReach();
+    going.insert(going.end(), earnedBy.begin(), earnedBy.end());
     std::vector<TTile*> cand;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             TTile* t = cell(r, c);
-            // The match that earned the bonus is still idle here but goes in this frame.
             if (t && t->td && t->td->id <= 99 && t->_lancuch == 0 && !t->_flyingTile && t->state.empty() &&
-                std::find(earnedBy.begin(), earnedBy.end(), t) == earnedBy.end())
+                std::find(going.begin(), going.end(), t) == going.end())
                 cand.push_back(t);
         }
     if (cand.empty()) return;
     const int k = plat::rand(1, static_cast<int>(cand.size()));
     cand[static_cast<std::size_t>(k - 1)]->changeMeTo(kind);
+}
+
+TTileList TLevel::_pendingBonusReach() {
+    TTileList reach, queue;
+    std::vector<char> seen(static_cast<std::size_t>(rows * cols), 0);
+    const auto add = [&](int i, int j) {
+        if (!inGrid(i, j)) return;
+        TTile* t = cell(i, j);
+        char& s = seen[static_cast<std::size_t>(i * cols + j)];
+        if (!t || !t->available || s) return;
+        s = 1;
+        reach.push_back(t);
+        if (t->td && t->td->id > 100) queue.push_back(t);
+    };
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const TTile* t = cell(r, c);
+            if (t && t->td && t->td->id > 100 && tileStateIs(t->state, U"DESTROY")) add(r, c);
+        }
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+        const TTile* b = queue[q];
+        const int r = b->row(), c = b->col(), m = b->td->moc;
+        const int id = b->td->id;
+        const bool cross = id == 102 || id == 106 || id == 112;
+        if (id == 101 || id == 105 || id == 111)
+            for (int i = r - m; i <= r + m; ++i)
+                for (int j = c - m; j <= c + m; ++j) add(i, j);
+        if (cross || id == 103 || id == 109)
+            for (int i = r - m; i <= r + m; ++i) add(i, c);
+        if (cross || id == 104 || id == 110)
+            for (int j = c - m; j <= c + m; ++j) add(r, j);
+    }
+    return reach;
 }
 
 void TLevel::createLancuch() {
@@ -523,7 +559,8 @@ void TLevel::useVanish(int, int, int n) {
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             TTile* t = cell(r, c);
-            if (t && t->td && t->_lancuch == 0) cand.push_back(t);
+            // A tile turning into a bonus is left to become one.
+            if (t && t->td && t->_lancuch == 0 && !tileStateIs(t->state, U"CHANGE")) cand.push_back(t);
         }
     // No candidate or no power: nothing is picked (the pick could never finish).
     if (cand.empty() || n < 1) return;
@@ -790,10 +827,10 @@ void TLevel::_updateBlink() {
             startTile = nullptr;
         }
     }
-    if (now() > blinkTime) {
+    if (plat::clockDiff(now(), blinkTime) > 0) {
         if (_blink == 1) {
             const int d = plat::rand(2000, 3000);
-            blinkTime = now() + d;
+            blinkTime = plat::clockAdd(now(), d);
         } else {
             _startBlink();
         }
@@ -804,7 +841,7 @@ void TLevel::_startBlink() {
     if (rows < 3 || cols < 3) {
         // Too narrow for a cell off the ring: no blink, only the next check.
         const int d = plat::rand(2000, 3000);
-        blinkTime = now() + d;
+        blinkTime = plat::clockAdd(now(), d);
         return;
     }
     _blink = 1;
@@ -813,11 +850,11 @@ void TLevel::_startBlink() {
     startTile = cellRef(r, c);
     bFrame = 0.f;
     const int d = plat::rand(2000, 3000);
-    blinkTime = now() + d;
+    blinkTime = plat::clockAdd(now(), d);
 }
 
 void TLevel::_updateRozjasnienie() {
-    if (now() <= rozjasnTime) return;
+    if (plat::clockDiff(now(), rozjasnTime) <= 0) return;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             TTile* t = cell(r, c);
@@ -829,7 +866,7 @@ void TLevel::_updateRozjasnienie() {
     _resetRozjasnienie();
 }
 
-void TLevel::_resetRozjasnienie() { rozjasnTime = now() + 6000; }
+void TLevel::_resetRozjasnienie() { rozjasnTime = plat::clockAdd(now(), 6000); }
 
 // --- drawing ---------------------------------------------------------------------------------
 

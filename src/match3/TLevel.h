@@ -156,9 +156,13 @@ public:
     virtual TTile* getTileWithBonus(int kindId);
     virtual TTileDataRef getRandomTile();
     virtual TTileDataRef getRandomBonus();
-    // A new bonus on a random idle tile; never on a cell of the match that earned it.
+    // A new bonus on a random idle tile that stays: never on a cell of the match that earned it
+    // nor on one that a bonus now going off will clear.
     virtual void createRandomBonus(const TTileList& earnedBy = {});
     virtual void createBonus(int kindId, const TTileList& earnedBy = {});
+    // The cells that the bonuses whose destroy is under way will clear, with those of every bonus
+    // they reach in turn (a vanish's picks are drawn only when it fires).
+    virtual TTileList _pendingBonusReach();
     virtual void createLancuch();
     virtual void useCrossVertical(int r, int c, int m);
     virtual void useCrossHorizontal(int r, int c, int m);

@@ -97,7 +97,7 @@ void TMainGame::setLevel(std::shared_ptr<TLevel> board) {
     if (board->backGround) board->backGround->LoadImg();
     board->_startDrawing();
     const int wait = plat::rand(5000, 8000);
-    board->blinkTime = now() + wait;
+    board->blinkTime = plat::clockAdd(now(), wait);
     gwiazdkiZebrane = board->starsCollected;
     punktyZebrane = board->scoreCollected;
 }
@@ -129,7 +129,7 @@ void TMainGame::_drawTutorial() {
 
 void TMainGame::WIN() {
     if (tileMatch) tileMatch->reset();
-    pomCzas = now() + 2000;
+    pomCzas = plat::clockAdd(now(), 2000);
     if (levelComplited) levelComplited->start();
     if (level) level->_startDrawingBack();
     state = U"WIN";
@@ -155,11 +155,11 @@ void TMainGame::goMENU() {
 }
 
 void TMainGame::_STATE_Begin() {
-    if (now() <= time) return;
+    if (plat::clockDiff(now(), time) <= 0) return;
     if (level) level->hold = 0;
     createTextParticle(0, static_cast<int>(TLevel::mainX), static_cast<int>(TLevel::mainY), 1000);
     timerOn = 1;
-    time = now() + 1000;
+    time = plat::clockAdd(now(), 1000);
     state = U"NORMAL";
     if (level) level->_startDrawing();
     if (globalSnd) globalSnd->playBegin();
@@ -167,7 +167,7 @@ void TMainGame::_STATE_Begin() {
 
 void TMainGame::_STATE_Win() {
     if (tileMatch) tileMatch->resetFull();
-    if (now() > pomCzas) {
+    if (plat::clockDiff(now(), pomCzas) > 0) {
         if (winScreen) winScreen->mainLoop();
         state = U"WIN-INFO";
     }
@@ -232,7 +232,7 @@ void TMainGame::_prepareSelf() {
         level->clicked = nullptr;
     }
     if (match3) match3->clicked = nullptr;
-    time = now() + 2000;
+    time = plat::clockAdd(now(), 2000);
     if (tileMatch) tileMatch->resetFull();
     timerOn = 0;
 }
@@ -365,8 +365,8 @@ void TMainGame::_updateCzas() {
     if (timerOn != 1 || !level) return;
     const UString s = plat::upper(state);
     if (s == U"WIN" || s == U"WIN-INFO" || activeProfileMode() != 0) return;
-    if (now() <= time) return;
-    time = now() + 1000;
+    if (plat::clockDiff(now(), time) <= 0) return;
+    time = plat::clockAdd(now(), 1000);
     level->czas -= 1;
     if (level->czas > 0) return;
     level->czas = 0;
@@ -384,8 +384,8 @@ void TMainGame::_updateSelect() {
 
 void TMainGame::_updateEnviroment() {
     _updateSnow();
-    if (now() > snowTime) {
-        snowTime = now() + 25;
+    if (plat::clockDiff(now(), snowTime) > 0) {
+        snowTime = plat::clockAdd(now(), 25);
         if (plat::rand(1, 2) == 1) {
             const int x = plat::rand(0, 800);
             const int depth = plat::rand(25, 100);

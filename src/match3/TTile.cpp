@@ -38,7 +38,8 @@ void playSound(const UString& id) {
 }
 }  // namespace
 
-TTile::TTile() { blinkTime = now() + 6000000; }
+// The glow's hold ended a moment ago, also for a tile made after the clock's wrap.
+TTile::TTile() : _rozjasnTime(plat::clockAdd(now(), -1)) { blinkTime = plat::clockAdd(now(), 6000000); }
 
 int TTile::kindId() const { return td ? td->id : 0; }
 
@@ -162,7 +163,7 @@ void TTile::_updateRozjasnienie() {
         rozA += step;
         if (rozA >= drozA) {
             rozA = drozA;
-            if (now() > _rozjasnTime) drozA = 0.f;
+            if (plat::clockDiff(now(), _rozjasnTime) > 0) drozA = 0.f;
         }
     } else if (rozA > drozA) {
         rozA -= step;
@@ -172,7 +173,7 @@ void TTile::_updateRozjasnienie() {
         }
     } else if (drozA > 0.f) {
         // Held at its peak until the hold time has passed.
-        if (now() > _rozjasnTime) drozA = 0.f;
+        if (plat::clockDiff(now(), _rozjasnTime) > 0) drozA = 0.f;
     } else {
         _rozjasnienie = 0;
     }
@@ -217,7 +218,7 @@ void TTile::_updateState() {
 }
 
 void TTile::_update_STATE_Destroy() {
-    if (now() < time) {
+    if (plat::clockDiff(now(), time) < 0) {
         _byloRozpoczecie = 0;
         return;
     }
@@ -255,7 +256,7 @@ void TTile::_update_STATE_Destroy() {
 }
 
 void TTile::_update_STATE_Draw() {
-    if (now() <= drawingTime) return;
+    if (plat::clockDiff(now(), drawingTime) <= 0) return;
     alpha += 0.02f * delta;
     backAlpha += 0.02f * delta;
     approach(backS, dBackS, 0.04f * delta);
@@ -269,7 +270,7 @@ void TTile::_update_STATE_Draw() {
 }
 
 void TTile::_update_STATE_Draw_back() {
-    if (now() <= drawingTime) return;
+    if (plat::clockDiff(now(), drawingTime) <= 0) return;
     approach(alpha, dAlpha, 0.02f * delta);
     approach(backAlpha, dBackAlpha, 0.02f * delta);
     approach(backS, dBackS, 0.02f * delta);
@@ -324,7 +325,7 @@ void TTile::_update_STATE_Change2() {
 }
 
 void TTile::_update_STATE_WaitForDestroy() {
-    if (now() > time) destroy(0);
+    if (plat::clockDiff(now(), time) > 0) destroy(0);
 }
 
 void TTile::_update_STATE_Bombing() {
@@ -333,7 +334,7 @@ void TTile::_update_STATE_Bombing() {
         sparkle(true, false);
     }
     sparkle(false, false);
-    if (now() > time) {
+    if (plat::clockDiff(now(), time) > 0) {
         td = nullptr;
         state.clear();
     }
@@ -352,9 +353,9 @@ void TTile::_update_STATE_Rising() {
 }
 
 void TTile::_updateBlink() {
-    if (now() > blinkTime) {
+    if (plat::clockDiff(now(), blinkTime) > 0) {
         _blink = 1;
-        blinkTime = now() + 1000000;
+        blinkTime = plat::clockAdd(now(), 1000000);
     }
 }
 
@@ -364,7 +365,7 @@ void TTile::destroy(int delay) {
     if (_usingBonus()) return;
     state = U"DESTROY";
     alpha = 1.f;
-    time = now() + delay;
+    time = plat::clockAdd(now(), delay);
     frame = 0.f;
     if (td && td->id <= 99) {
         if (tileBack && tileBack->id > 1 && _lancuch == 0) {
@@ -422,7 +423,7 @@ void TTile::startDrawing1(int delay) {
     rotateMe = 0;
     frame = 0.f;
     _isClicked = _isOver = 0;
-    drawingTime = now() + delay;
+    drawingTime = plat::clockAdd(now(), delay);
 }
 
 void TTile::startDrawing2(int delay) {
@@ -436,7 +437,7 @@ void TTile::startDrawing2(int delay) {
     rotateMe = 1;
     frame = 0.f;
     _isClicked = _isOver = 0;
-    drawingTime = now() + delay;
+    drawingTime = plat::clockAdd(now(), delay);
 }
 
 void TTile::startDrawingBack(int delay) {
@@ -452,7 +453,7 @@ void TTile::startDrawingBack(int delay) {
     kierunek = 5.f;
     _isClicked = _isOver = 0;
     _flyingTile = nullptr;
-    drawingTime = now() + delay;
+    drawingTime = plat::clockAdd(now(), delay);
 }
 
 void TTile::startDrawingBack1(int delay) {
@@ -468,7 +469,7 @@ void TTile::startDrawingBack1(int delay) {
     kierunek = 0.f;
     _isClicked = _isOver = 0;
     _flyingTile = nullptr;
-    drawingTime = now() + delay;
+    drawingTime = plat::clockAdd(now(), delay);
 }
 
 float TTile::getTileWidth() {
@@ -528,7 +529,7 @@ void TTile::bombMe() {
 void TTile::crossMe() {
     state = U"CROSS-FIRE";
     frame = 0.f;
-    time = now() + 100;
+    time = plat::clockAdd(now(), 100);
 }
 
 void TTile::_EDITOR_checkMe() {
@@ -740,7 +741,7 @@ void TTile::draw() {
         Poswiata::draw(constX, constY, overR, overA);
         glow = true;
     }
-    if (tileStateExactly(state, U"DRAW") && now() < drawingTime) return;
+    if (tileStateExactly(state, U"DRAW") && plat::clockDiff(now(), drawingTime) < 0) return;
     _drawKind(wobble);
     if (glow) {
         plat::setBlend(plat::Blend::Light);
@@ -764,7 +765,7 @@ void TTile::_drawBackRozjasnienie() {
 }
 
 void TTile::_drawBack() {
-    if (tileStateExactly(state, U"DRAW") && now() < drawingTime) return;
+    if (tileStateExactly(state, U"DRAW") && plat::clockDiff(now(), drawingTime) < 0) return;
     if (stateIs(state, U"DRAW-BACK") || stateIs(state, U"DRAW-BACK-END")) {
         _drawBack_end();
         return;

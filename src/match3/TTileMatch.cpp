@@ -51,7 +51,7 @@ void TTileMatch::setup() {
 
 void TTileMatch::reset() {
     start = 1;
-    time = now() + 5000;
+    time = plat::clockAdd(now(), 5000);
     time2 = 15000;
     a = 0.f;
     dA = 1.f;
@@ -64,7 +64,7 @@ void TTileMatch::resetFull() {
     tile1 = nullptr;
     tile2 = nullptr;
     start = 0;
-    time = now() + 5000;
+    time = plat::clockAdd(now(), 5000);
     time2 = 15000;
     a = 0.f;
     dA = 0.f;
@@ -74,12 +74,12 @@ void TTileMatch::resetFull() {
 void TTileMatch::update() {
     visible = 0;
     const int t = now();
-    if (t <= time) return;
+    if (plat::clockDiff(t, time) <= 0) return;
     visible = 1;
     approach(per, dPer, 0.04f * delta);
     if (per == dPer) dPer = dPer >= 1.f ? 0.f : 1.f;
     approach(a, dA, 0.05f * delta);
-    if (t > time + time2) {
+    if (plat::clockDiff(t, plat::clockAdd(time, time2)) > 0) {
         dA = 0.f;
         if (a == 0.f) {
             visible = 0;

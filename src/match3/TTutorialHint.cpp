@@ -39,14 +39,10 @@ namespace {
 int now() { return plat::millisecs(); }
 
 // Milliseconds from `then` to `at`, right across the wrap of the int clock.
-int since(int at, int then) {
-    return static_cast<int>(static_cast<std::uint32_t>(at) - static_cast<std::uint32_t>(then));
-}
+int since(int at, int then) { return plat::clockDiff(at, then); }
 
 // The clock time ms after `at`, wrapping as the clock does.
-int later(int at, int ms) {
-    return static_cast<int>(static_cast<std::uint32_t>(at) + static_cast<std::uint32_t>(ms));
-}
+int later(int at, int ms) { return plat::clockAdd(at, ms); }
 
 // Parameters are whole numbers read from their leading digits; no digits read 0.
 int wholeNumber(const UString& s) {

@@ -176,7 +176,7 @@ void TWinScreen::_updateAlphaT() { approach(alphaT, dAlphaT, 0.05f * delta); }
 void TWinScreen::_updatePoints() {
     const int t = plat::millisecs();
     for (std::size_t i = 0; i < pointsAlpha.size(); ++i) {
-        if (t > pointsTime[i]) dPointsAlpha[i] = 1.f;
+        if (plat::clockDiff(t, pointsTime[i]) > 0) dPointsAlpha[i] = 1.f;
         approach(pointsAlpha[i], dPointsAlpha[i], 0.05f * delta);
     }
 }

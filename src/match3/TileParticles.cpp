@@ -80,7 +80,7 @@ std::shared_ptr<TParticle> fallingPiece(int picture, int x, int y, int delay) {
     p->sSpeed = 0.03f;
     p->rSpeed = 8.f;
     p->b = plat::Blend::Alpha;
-    p->startTime = plat::millisecs() + delay;
+    p->startTime = plat::clockAdd(plat::millisecs(), delay);
     if (TParticleList* l = chainParticlesTarget()) {
         p->list = l;
         l->addLast(p);
@@ -190,7 +190,7 @@ std::shared_ptr<TParticle> createPointsParticle(int picture, int x, int y, TPart
     p->fadeInAndOut = 1;
     p->opoznienieFadeInAndOut = 300;
     p->b = plat::Blend::Alpha;
-    p->startTime = plat::millisecs() + delay;
+    p->startTime = plat::clockAdd(plat::millisecs(), delay);
     putInto(p, list);
     return p;
 }

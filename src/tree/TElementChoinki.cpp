@@ -107,8 +107,8 @@ int TOzdobka::update() {
 
 void TOzdobka::_updateMyParticles() {
     const int now = plat::millisecs();
-    if (now <= time) return;
-    time = now + plat::rand(700, 2000);
+    if (plat::clockDiff(now, time) <= 0) return;
+    time = plat::clockAdd(now, plat::rand(700, 2000));
     const int r = plat::rand(0, 255);
     const int g = plat::rand(0, 255);
     const int b = plat::rand(0, 255);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/TProfile.h"
+#include "platform/Clock.h"
 #include "tree/TElementData.h"
 
 class TElementChoinki : public TChoinkaItem {
@@ -41,7 +42,7 @@ public:
 
 class TOzdobka : public TElementChoinki {
 public:
-    int time = 0;  // clock time of the next sparkle
+    int time = plat::clockAdd(plat::millisecs(), -1);  // clock time of the next sparkle: the first at once
 
     void draw() override;
     void drawM(int dx, int dy) override;

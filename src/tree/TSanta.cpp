@@ -12,7 +12,7 @@ plat::PictureRef TSanta::img;
 TSanta::TSanta() { reset(); }
 
 void TSanta::reset() {
-    time = plat::millisecs() + plat::rand(7000, 10000);
+    time = plat::clockAdd(plat::millisecs(), plat::rand(7000, 10000));
     x1 = 350;
     y1 = 120;
     mx = 500;
@@ -25,7 +25,7 @@ void TSanta::reset() {
 void TSanta::update() {
     _updateParticles(lista.get());
     const int now = plat::millisecs();
-    if (now < time) return;
+    if (plat::clockDiff(now, time) < 0) return;
     per += 0.003f * delta;
     if (per > 1.f) {
         per = 1.f;
@@ -42,12 +42,12 @@ void TSanta::update() {
     x = (x2 - 2 * mx + x1) * v * v + 2 * (mx - x1) * v + x1;
     y = (y2 - 2 * my + y1) * v * v + 2 * (my - y1) * v + y1;
     rot = static_cast<float>(plat::atan2D(oy - y, ox - x)) + 190.f;
-    if (now > partTime) partTime = now + plat::rand(50, 100);
+    if (plat::clockDiff(now, partTime) > 0) partTime = plat::clockAdd(now, plat::rand(50, 100));
     s = 1.f;
 }
 
 void TSanta::draw() {
-    if (plat::millisecs() < time) return;
+    if (plat::clockDiff(plat::millisecs(), time) < 0) return;
     plat::setScale(s, s);
     plat::setAlpha(a);
     plat::setRotation(rot);
@@ -68,7 +68,7 @@ std::shared_ptr<TParticle> createSmokeParticle(int x, int y, TParticleList* list
     p->x = static_cast<float>(x);
     p->y = static_cast<float>(y);
     p->n = 18;
-    p->startTime = 0;
+    p->startTime = plat::millisecs();  // at once, on either side of the clock's wrap
     p->ax = static_cast<float>(plat::rnd(0.0, 0.01));
     p->ay = -static_cast<float>(plat::rnd(0.2, 0.4));
     p->s = static_cast<float>(plat::rnd(0.2, 0.4));

@@ -886,11 +886,11 @@ void TTreeScreen::_drawSanta() {
 }
 
 void TTreeScreen::_updateSmoke() {
-    if (now() > smokeTime) {
+    if (plat::clockDiff(now(), smokeTime) > 0) {
         const int dx = plat::rand(-6, 6);
         const int dy = plat::rand(-6, 6);
         createSmokeParticle(256 + dx, 204 + dy, smokeList.get());
-        smokeTime = now() + 50;
+        smokeTime = plat::clockAdd(now(), 50);
     }
     _updateParticles(smokeList.get());
 }
@@ -898,8 +898,8 @@ void TTreeScreen::_updateSmoke() {
 void TTreeScreen::_updateEnviroment() {
     _updateSnow();
     _updateSmoke();
-    if (now() > snowTime) {
-        snowTime = now() + 25;
+    if (plat::clockDiff(now(), snowTime) > 0) {
+        snowTime = plat::clockAdd(now(), 25);
         const int x = plat::rand(0, 800);
         const int z = plat::rand(25, 100);
         const int end = plat::rand(450, 550);

@@ -121,30 +121,36 @@ TEST_F(NameDialog, KeysAndClicksWhileFadingInAreDropped) {
     EXPECT_EQ(plat::toUtf8(run([&] { return enterText->mainloop(&menu, U"", U"", 0); })), "Amy");
 }
 
+// Also where the int clock wraps (after about 24.8 days of running).
 TEST_F(NameDialog, TheCaretBlinksEveryHalfSecond) {
-    std::vector<int> flips;
-    int last = -1, shown = 0, hidden = 0;
-    script.everyFrame = [&] {
-        if (last >= 0 && enterText->switch_ != last) flips.push_back(plat::millisecs());
-        last = enterText->switch_;
-        // The caret follows the centred entry ("Jo"): 16 x 23 at x 472 + half its width, y 239.
-        const int half = profileManager->ProfileFont->MyTextWidth(U"Jo") / 2;
-        bool caret = false;
-        for (const auto& c : plat::headless::lastFrame())
-            if (c.kind == plat::headless::DrawCmd::Rect && c.w == 16 && c.h == 23 && c.x == 472 + half &&
-                c.y == 239)
-                caret = true;
-        (caret ? shown : hidden) += 1;
-        EXPECT_EQ(caret, enterText->switch_ == 1) << "at frame " << script.frames;
-    };
-    script.after(200, "watched", [] { plat::headless::typeText(U"\x1b"); });
-    run([&] { return enterText->mainloop(&menu, U"", U"Jo", 0); });
-    EXPECT_GT(shown, 50);
-    EXPECT_GT(hidden, 50);
-    ASSERT_GE(flips.size(), 5u);
-    for (std::size_t i = 1; i < flips.size(); ++i) {
-        EXPECT_GE(flips[i] - flips[i - 1], 500);
-        EXPECT_LE(flips[i] - flips[i - 1], 520);
+    for (const bool acrossTheWrap : {false, true}) {
+        SCOPED_TRACE(acrossTheWrap ? "across the wrap" : "anywhere");
+        if (acrossTheWrap) plat::headless::setClock((std::int64_t{1} << 31) - 1500);
+        std::vector<int> flips;
+        int last = -1, shown = 0, hidden = 0;
+        script = {};
+        script.everyFrame = [&] {
+            if (last >= 0 && enterText->switch_ != last) flips.push_back(plat::millisecs());
+            last = enterText->switch_;
+            // The caret follows the centred entry ("Jo"): 16 x 23 at x 472 + half its width, y 239.
+            const int half = profileManager->ProfileFont->MyTextWidth(U"Jo") / 2;
+            bool caret = false;
+            for (const auto& c : plat::headless::lastFrame())
+                if (c.kind == plat::headless::DrawCmd::Rect && c.w == 16 && c.h == 23 && c.x == 472 + half &&
+                    c.y == 239)
+                    caret = true;
+            (caret ? shown : hidden) += 1;
+            EXPECT_EQ(caret, enterText->switch_ == 1) << "at frame " << script.frames;
+        };
+        script.after(200, "watched", [] { plat::headless::typeText(U"\x1b"); });
+        run([&] { return enterText->mainloop(&menu, U"", U"Jo", 0); });
+        EXPECT_GT(shown, 50);
+        EXPECT_GT(hidden, 50);
+        ASSERT_GE(flips.size(), 5u);
+        for (std::size_t i = 1; i < flips.size(); ++i) {
+            EXPECT_GE(plat::clockDiff(flips[i], flips[i - 1]), 500);
+            EXPECT_LE(plat::clockDiff(flips[i], flips[i - 1]), 520);
+        }
     }
 }
 

@@ -194,13 +194,14 @@ TEST_F(Effects, AlphaLifeEdgeCases) {
     exact->s = exact->ds = 1;
     exact->list = &list;
     list.addLast(exact);
+    const int noHold = exact->opoznienie;
     _updateParticles(&list);
     EXPECT_FALSE(list.contains(zero));
     for (int k = 0; k < 50; ++k) _updateParticles(&list);
     EXPECT_TRUE(list.contains(exact));
     EXPECT_EQ(exact->a, 1.f);
     EXPECT_EQ(exact->da, 1.f);
-    EXPECT_EQ(exact->opoznienie, 0);
+    EXPECT_EQ(exact->opoznienie, noHold);
     // It ends only when its scale and scale target are both 0.
     exact->ds = 0;
     exact->sSpeed = 0.5f;

@@ -163,6 +163,28 @@ TEST_F(GameScreen, BeginHoldsTheBoardTwoSecondsThenTheClockTicksEverySecond) {
     run();
 }
 
+// The int clock wraps after about 24.8 days of running: a timed level played across the wrap
+// counts one second per second.
+TEST_F(GameScreen, ATimedLevelCountsItsSecondsAcrossTheClockWrap) {
+    TLevel& lv = play("far_plate.lvl");
+    plat::headless::setClock((std::int64_t{1} << 31) - 5000);
+    deltaTime->Update();
+    std::int64_t tNormal = 0;
+    int secs = 0;
+    script.at("normal", normal, [&] {
+              tNormal = plat::millisecs64();
+              secs = lv.czas;
+          })
+        .at("ten seconds on", [&] { return plat::millisecs64() - tNormal >= 10000; },
+            [&] {
+                EXPECT_GE(secs - lv.czas, 9);
+                EXPECT_LE(secs - lv.czas, 10);
+                EXPECT_EQ(mainGame->state, U"NORMAL");
+                mainGame->toExit = 1;
+            });
+    run();
+}
+
 class WinFlow : public GameScreen, public ::testing::WithParamInterface<int> {};
 
 TEST_P(WinFlow, LastPlateWinsAndTheSummaryPaysStarsAndPointsAfterTwoSeconds) {

@@ -201,5 +201,40 @@ TEST_F(BonusTest, BonusEarnedByASwapNeverLandsOnTheMatchThatEarnedIt) {
     }
 }
 
+// A swap that lands a bonus and makes a run of four sets the bonus off in the step that earns the
+// new one. The new bonus lands on a tile that outlives the step: not in the row a row bonus
+// clears (its tiles come first among the free tiles), not in a bomb's square, not among a
+// vanish's picks. Rows 2 and 3 are chained, so the free tiles are those of row 1.
+TEST_F(BonusTest, ABonusEarnedWhileTheSwapSetsOffAnotherLandsOnATileThatStays) {
+    for (const char swapped : {'H', 'B', 'W'})
+        for (unsigned seed = 1; seed <= 10; ++seed) {
+            SetUp();
+            plat::seedRnd(seed);
+            std::vector<std::string> m = {"#########",  //
+                                          "#4512645#",  // [1, 3] swapped down makes 1 1 1 1 in row 2
+                                          "#11?1626#",
+                                          "#5656565#",
+                                          "#########"};
+            m[2][3] = swapped;
+            use(makeBoard(m));
+            for (int r = 2; r <= 3; ++r)
+                for (int c = 1; c <= 7; ++c)
+                    if (r == 3 || c >= 5) at(r, c)->_lancuch = 1;
+            lv->availableBonuses = {getBonusDataById(103)};
+            createChangingTiles(at(1, 3), at(2, 3));
+            for (int i = 0; i < 30 && !flyingTilesList().empty(); ++i) pass(1);
+            ASSERT_TRUE(flyingTilesList().empty());
+            int changing = 0;
+            for (int c = 1; c <= 7; ++c) changing += at(1, c)->state == U"CHANGE";
+            ASSERT_EQ(changing, 1) << swapped << " seed " << seed;
+            pass(90);  // it may fall into the cells the run leaves
+            int bonuses = 0;
+            for (int r = 1; r <= 3; ++r)
+                for (int c = 1; c <= 7; ++c) bonuses += kind(r, c) == 103;
+            EXPECT_EQ(bonuses, 1) << swapped << " seed " << seed << ": the new bonus was destroyed";
+            TearDown();
+        }
+}
+
 }  // namespace
 }  // namespace m3test

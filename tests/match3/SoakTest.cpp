@@ -79,5 +79,51 @@ TEST_F(SoakTest, MixedBoardsKeepTheirInvariantsAndComeToRest) {
     }
 }
 
+// The int clock wraps after about 24.8 days of running. A game played across the wrap, or begun
+// just after it, goes frame for frame as one played anywhere else: tile fades and delays, the
+// blink, the glow, the move hint, and the particles of chains, plates and points that end.
+TEST_F(SoakTest, AGameAcrossTheClockWrapPlaysAsAnywhereElse) {
+    const auto framesFrom = [this](std::int64_t start) {
+        SetUp();
+        plat::headless::setClock(start);
+        TAutoPlayer player;
+        player.pointsParticles = std::make_shared<TParticleList>();
+        player.chainParticles = std::make_shared<TParticleList>();
+        player.textParticles = std::make_shared<TParticleList>();
+        player.tileMatch = std::make_shared<TTileMatch>();
+        player.begin(mixedLevel(3));
+        TLevel& lv = *player.level;
+        std::vector<std::string> frames;
+        for (int f = 0; f < 1500 && lv.win == 0; ++f) {
+            player.step();
+            player.tileMatch->update();
+            std::string sig;
+            for (int r = 0; r < lv.rows; ++r)
+                for (int c = 0; c < lv.cols; ++c) {
+                    const TTile* t = lv.cell(r, c);
+                    sig += plat::toUtf8(t->state) + ":" + std::to_string(t->kindId()) + ":" +
+                           std::to_string(t->matches) + std::to_string(t->_lancuch) + std::to_string(t->_blink) +
+                           std::to_string(static_cast<int>(t->rozA * 100)) + " ";
+                }
+            sig += "| " + std::to_string(particlesList->count()) + " " + std::to_string(player.pointsParticles->count()) +
+                   " " + std::to_string(player.chainParticles->count()) + " " +
+                   std::to_string(player.textParticles->count()) + " " + std::to_string(lv._blink) + " " +
+                   std::to_string(player.tileMatch->visible);
+            frames.push_back(sig);
+        }
+        match3Host = &host;
+        TearDown();
+        return frames;
+    };
+    const std::vector<std::string> base = framesFrom(100000);
+    ASSERT_GT(base.size(), 600u);
+    for (const std::int64_t start : {(std::int64_t{1} << 31) - 3000, (std::int64_t{1} << 31) + 100}) {
+        const std::vector<std::string> got = framesFrom(start);
+        ASSERT_EQ(got.size(), base.size()) << "start " << start;
+        for (std::size_t f = 0; f < base.size(); ++f)
+            ASSERT_EQ(got[f], base[f]) << "start " << start << ", frame " << f;
+    }
+}
+
 }  // namespace
 }  // namespace m3test

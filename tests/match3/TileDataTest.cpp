@@ -168,6 +168,23 @@ TEST(ShippedTileData, CataloguesHoldWhatTheBoardNeeds) {
         EXPECT_TRUE(TTileBack::blink[2]);
         EXPECT_TRUE(TTile::lancuch1Img[2]);
     }
+    // A row or column bonus fired at one end of the longest line a level may have clears the far end.
+    const int n = TLevel::MAX_FIELD;
+    int lineKinds = 0;
+    listaBonusow->forEach([&](const TTileDataRef& b) {
+        const bool column = b->id == 103 || b->id == 109, row = b->id == 104 || b->id == 110;
+        if (!column && !row) return;
+        ++lineKinds;
+        plat::headless::setClock(100000);
+        auto lv = makeBoard(checkerMap(n, n), false);
+        lv->cell(1, 1)->td = b;
+        lv->cell(1, 1)->destroy(0);
+        plat::headless::advanceClock(16);
+        lv->update();
+        const TTile* far = column ? lv->cell(n - 2, 1) : lv->cell(1, n - 2);
+        EXPECT_EQ(far->state, U"DESTROY") << b->id << " of power " << b->moc;
+    });
+    EXPECT_GT(lineKinds, 0);
     bDir = old;
 }
 

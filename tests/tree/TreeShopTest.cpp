@@ -359,6 +359,30 @@ TEST_F(TreeShop, SantaIsScheduledFromTheStartAndSmokeAndSnowKeepComing) {
     EXPECT_TRUE(nearChimney);
 }
 
+// The int clock wraps after about 24.8 days of running: Santa still waits 7 to 10 s when his
+// wait spans the wrap, and smoke puffed after it rises and fades.
+TEST_F(TreeShop, TheSceneKeepsItsTimingAcrossTheClockWrap) {
+    plat::headless::setClock((std::int64_t{1} << 31) - 3000);
+    deltaTime->Update();
+    ts().prepare();
+    const std::int64_t t0 = plat::millisecs64();
+    bool flew = false;
+    while (plat::millisecs64() - t0 < 15000) {
+        frame();
+        const std::int64_t dt = plat::millisecs64() - t0;
+        if (dt < 6990) {
+            ASSERT_EQ(ts().santa->per, 0.f) << "Santa is still waiting " << dt << " ms in";
+        }
+        flew = flew || ts().santa->per > 0.f;
+    }
+    EXPECT_TRUE(flew) << "and flies within 10 s";
+    int risen = 0;
+    ts().smokeList->forEach([&](const std::shared_ptr<TParticle>& p) { risen += p->y < 190.f; });
+    EXPECT_GT(risen, 0) << "puffs made after the wrap rise";
+    EXPECT_LT(ts().smokeList->count(), 300) << "and fade away";
+    EXPECT_GT(snowFlakes->count(), 0);
+}
+
 TEST_F(TreeShop, PanelWaitsForTheFadeInAndTheBalanceShrinksWithItsDigits) {
     ts().prepare();
     while (ts().fade > 0.f) {
