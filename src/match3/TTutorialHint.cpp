@@ -437,9 +437,34 @@ void _drawTutorial() {
 
 bool tutorialPanelShowing() { return TTutorialHint::aktTut && TTutorialHint::aktTut->a != 0.f; }
 
+namespace {
+
+// Could the hint still come up during this visit of the screen? The screen, the quest level and
+// the board stand still while it runs: only a put ornament, the clock and the end of another
+// hint (one that can itself still come up) can change. Chains of waiting hints are followed
+// only so far.
+bool canComeUp(const TTutorialHint& h, TEkran& screen, int depth) {
+    if (depth > 16) return false;
+    for (const auto& w : h.warunki) {
+        if (w.name == U"PLAYER_TREE_PUT" || w.name == U"TIME_ELAPSED") continue;
+        if (w.name == U"HINT_EXECUTED") {
+            const auto other = TTutorialHint::getHintById(wholeNumber(w.param));
+            if (!other) return false;
+            if (other->wykonany == 0 && !canComeUp(*other, screen, depth + 1)) return false;
+            continue;
+        }
+        if (!h.conditionHolds(w, screen)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool tutorialTreeGuiAllowed() {
     const auto first = TTutorialHint::getHintById(1);
-    const bool firstDone = !first || first->wykonany != 0;
+    // Hint 1 opens the buttons when it ends; one that cannot come up in this visit (a profile
+    // that kept no done flags, met on a later quest level) must not hold them for good.
+    const bool firstDone = !first || first->wykonany != 0 || !treeScreen || !canComeUp(*first, *treeScreen, 0);
     // A hint that only a match ends (left up when the board was quit for the menu) cannot end
     // here: it does not hold the buttons, and PLAY ends it.
     const auto& act = TTutorialHint::aktTut;

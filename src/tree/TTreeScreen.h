@@ -23,8 +23,8 @@ class TTreeScreen;
 struct TTreeTutorialHooks {
     std::function<void(TTreeScreen&)> update;  // `_updateTutorial`, called once the fade-in has ended
     std::function<void()> draw;                // `_drawTutorial`
-    // May the buttons react: hint 1 done (a missing hint 1 counts as done) and no hint
-    // active, or the active hint is hint 5.
+    // May the buttons react: hint 1 done (a missing hint 1, or one that cannot come up in this
+    // visit, counts as done) and no hint active, or the active hint is hint 5.
     std::function<bool()> guiAllowed;
     std::function<void()> killActive;  // what PLAY does to the active hint
 };
