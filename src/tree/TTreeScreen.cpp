@@ -401,21 +401,36 @@ void TTreeScreen::goPrev() { --startowy; }
 void TTreeScreen::_controlMOUSE() {
     if (!mouse) return;
     if (mouse->rightPressed) {
-        // A garland lifted from the tree was paid for: it goes back where it hung.
-        if (picked && przesuwamLancuch == 1 && liftedChain)
-            if (TProfile* p = activeProfile()) p->addObject(liftedChain);
-        if (picked) {
-            chainStep = 0;
-            przesuwamLancuch = 0;
-            xp = yp = 0;
-        }
-        liftedChain = nullptr;
-        picked = nullptr;
+        dropCarriedProduct();
         dHidePer = 1;
         return;
     }
     if (picked) return;
     if (mouse->leftPressed && Gui && Gui->_clicked.empty() && dHidePer == 0.f) dHidePer = 1;
+}
+
+void TTreeScreen::dropCarriedProduct() {
+    // A garland lifted from the tree was paid for: it goes back where it hung.
+    if (picked && przesuwamLancuch == 1 && liftedChain)
+        if (TProfile* p = activeProfile()) p->addObject(liftedChain);
+    if (picked) {
+        chainStep = 0;
+        przesuwamLancuch = 0;
+        xp = yp = 0;
+    }
+    liftedChain = nullptr;
+    picked = nullptr;
+}
+
+void TTreeScreen::putBackCarried() {
+    if (!picked && !pickedOb) return;
+    dropCarriedProduct();
+    if (pickedOb) {
+        pickedOb->x = movedFromX;
+        pickedOb->y = movedFromY;
+        pickedOb = nullptr;
+    }
+    dHidePer = 1;
 }
 
 void TTreeScreen::_controlKEYBOARD() {
@@ -685,6 +700,10 @@ void TTreeScreen::_updateChoinka(bool allowPick) {
 
 void TTreeScreen::pickObjectFromTree(const std::shared_ptr<TElementChoinki>& o) {
     pickedOb = o;
+    if (o) {
+        movedFromX = o->x;
+        movedFromY = o->y;
+    }
     plat::flushMouse();
     if (mouse) mouse->clear();
     przesuwamLancuch = 0;

@@ -83,6 +83,8 @@ public:
     int snowTime = 0;
     // Where a garland taken from the tree hung, so a right click can hang it back.
     std::shared_ptr<TElementChoinki> liftedChain;
+    // Where the ornament being moved hung when it was taken.
+    float movedFromX = 0.f, movedFromY = 0.f;
 
     TTreeScreen();
     ~TTreeScreen() override;
@@ -167,6 +169,12 @@ public:
     float panelOffset() const;
     // What every put does last: nothing carried, the panel comes back, the click is used up.
     void endPut();
+    // Drops the carried product unplaced (nothing is charged); a garland lifted from the tree
+    // hangs back where it was.
+    void dropCarriedProduct();
+    // Nothing is carried any more and nothing paid is lost: the product is dropped as above and
+    // a moved ornament goes back where it hung. Run before the tree is saved.
+    void putBackCarried();
     // The active profile's stars (0 without a profile).
     int balance() const;
 };
