@@ -804,7 +804,11 @@ int TTreeScreen::getChoinkaOVer(int x, int y) {
     if (is<TDekorData>(picked)) return y >= 490 && y <= 580;
     if (picked->isTopStar()) return std::abs(x - czubekX) <= 24 && std::abs(y - czubekY) <= 24;
     plat::setScale(1.f, 1.f);
-    if (is<TLancuchData>(picked) && chainStep == 0 && std::hypot(x - xp, y - yp) > 100.f) return 0;
+    if (auto* c = dynamic_cast<const TLancuchData*>(picked.get()); c && chainStep == 0) {
+        // Its second point: not more than 100 away, and far enough to show as a garland.
+        const float chord = std::hypot(x - xp, y - yp);
+        if (chord > 100.f || chord < c->shortestChord()) return 0;
+    }
     for (int i = 0; i <= 4; ++i)
         if (onPiece(i, static_cast<float>(x), static_cast<float>(y))) return 1;
     return 0;

@@ -215,6 +215,38 @@ TEST_F(TreeShop, GarlandTakesTwoClicksIsPaidAtTheSecondAndComesBackOnARightClick
     EXPECT_EQ(prof->stars, 10);
 }
 
+TEST_F(TreeShop, AGarlandTooShortToShowIsRefusedAndCostsNothing) {
+    click(tab(3));
+    click(slot(0));
+    ASSERT_TRUE(ts().picked);
+    auto* d = dynamic_cast<TLancuchData*>(ts().picked.get());
+    ASSERT_TRUE(d);
+    const int shortest = static_cast<int>(std::ceil(d->shortestChord()));
+    ASSERT_GE(shortest, plat::imageWidth(d->gfx)) << "one link across";
+    const Pt p1 = treePoint(430, 330);
+    click(p1);
+    ASSERT_EQ(ts().chainStep, 0);
+    for (const int dx : {0, 1, 3, shortest - 1}) {
+        SCOPED_TRACE(dx);
+        const Pt p2{p1.x + dx, p1.y};
+        ASSERT_TRUE(onTree(p2.x, p2.y));
+        at(p2);
+        frame();
+        bool sign = false;
+        for (const auto& c : plat::headless::lastFrame()) sign = sign || c.picture.find("sign1.png") != std::string::npos;
+        EXPECT_TRUE(sign) << "the cannot-place sign shows";
+        click(p2);
+        EXPECT_TRUE(ts().picked);
+        EXPECT_EQ(prof->stars, 10);
+        EXPECT_TRUE(prof->all.empty());
+    }
+    const Pt p2{p1.x + shortest, p1.y};
+    ASSERT_TRUE(onTree(p2.x, p2.y));
+    click(p2);
+    EXPECT_FALSE(ts().picked) << "long enough to show";
+    EXPECT_EQ(prof->all.size(), 1u);
+}
+
 // Every quit (keys, closing the window, signals) saves through the profile's save; what is
 // carried then goes back where it hung.
 TEST_F(TreeShop, WhatIsCarriedWhenTheGameSavesIsKeptWhereItHung) {
