@@ -189,6 +189,8 @@ UString TTreeScreen::mainLoop() {
         if (dFade == 1.f && fade == 1.f) _exit = 1;
         if (_exit != 0) break;
     }
+    // Something taken up while the panel slid out after PLAY does not outlive the visit.
+    putBackCarried();
     return wynik;
 }
 
