@@ -100,6 +100,10 @@ void createGlobals() {
     listaDekorow.clear();
     listaOzdobek.clear();
     installTreeProfileLinks();  // the saved tree is rebuilt as ornament objects
+    // What the player carries on the tree screen goes back on the tree before it is saved.
+    profileLinks.beforeTreeSave = [](TProfile& p) {
+        if (treeScreen && profileManager && profileManager->profile.get() == &p) treeScreen->putBackCarried();
+    };
     ramki = {};
     plat::setTitle(U"The Quillmere");
     myFolderName = U"Quillmere";

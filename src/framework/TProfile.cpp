@@ -118,6 +118,7 @@ void TProfile::_saveLevel(TKVTFile& f) {
 }
 
 void TProfile::_saveTree(TKVTFile& f) {
+    if (profileLinks.beforeTreeSave) profileLinks.beforeTreeSave(*this);
     f.setFloat(U"Profile::choinka::i", static_cast<float>(all.size()));
     for (std::size_t w = 0; w < all.size(); ++w) {
         const UString key = U"Profile::choinka::elm" + plat::intToText(static_cast<long long>(w + 1));

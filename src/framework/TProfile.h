@@ -67,6 +67,9 @@ struct TProfileLinks {
     // Most ornaments kept from a file (0: no bound but the reader's own); the rest is reported
     // on standard output.
     int maxOrnaments = 0;
+    // Called before a profile's tree is written: an ornament the player is carrying goes back
+    // where it hung, so no save (a quit above all) loses what was paid for.
+    std::function<void(TProfile&)> beforeTreeSave;
 };
 extern TProfileLinks profileLinks;
 

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <map>
 
 #include "framework/Folders.h"
 #include "framework/TDeltaTime.h"
@@ -433,9 +434,43 @@ void _drawTutorial() {
 
 bool tutorialPanelShowing() { return TTutorialHint::aktTut && TTutorialHint::aktTut->a != 0.f; }
 
+namespace {
+
+// Could the hint still come up during this visit of the screen? The screen, the quest level and
+// the board stand still while it runs: only a put ornament, the clock and the end of another
+// hint (one that can itself still come up) can change. A hint met again while its own answer is
+// being found waits for itself and never comes; each hint is answered once.
+bool canComeUp(const TTutorialHint& h, TEkran& screen, std::map<const TTutorialHint*, int>& seen) {
+    enum { Asking = 1, Yes, No };
+    auto [it, fresh] = seen.try_emplace(&h, Asking);
+    if (!fresh) return it->second == Yes;
+    bool can = true;
+    for (const auto& w : h.warunki) {
+        if (w.name == U"PLAYER_TREE_PUT" || w.name == U"TIME_ELAPSED") continue;
+        if (w.name == U"HINT_EXECUTED") {
+            const auto other = TTutorialHint::getHintById(wholeNumber(w.param));
+            can = other && (other->wykonany != 0 || canComeUp(*other, screen, seen));
+        } else {
+            can = h.conditionHolds(w, screen);
+        }
+        if (!can) break;
+    }
+    seen[&h] = can ? Yes : No;
+    return can;
+}
+
+bool canComeUp(const TTutorialHint& h, TEkran& screen) {
+    std::map<const TTutorialHint*, int> seen;
+    return canComeUp(h, screen, seen);
+}
+
+}  // namespace
+
 bool tutorialTreeGuiAllowed() {
     const auto first = TTutorialHint::getHintById(1);
-    const bool firstDone = !first || first->wykonany != 0;
+    // Hint 1 opens the buttons when it ends; one that cannot come up in this visit (a profile
+    // that kept no done flags, met on a later quest level) must not hold them for good.
+    const bool firstDone = !first || first->wykonany != 0 || !treeScreen || !canComeUp(*first, *treeScreen);
     // A hint that only a match ends (left up when the board was quit for the menu) cannot end
     // here: it does not hold the buttons, and PLAY ends it.
     const auto& act = TTutorialHint::aktTut;

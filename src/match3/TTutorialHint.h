@@ -110,8 +110,9 @@ void _updateTutorial(TEkran& screen);
 void _drawTutorial();
 // True while a hint panel is up (the board then neither takes input nor lets tiles fall).
 bool tutorialPanelShowing();
-// The tree screen's buttons work once hint 1 is done (a tutorial without hint 1 counts as done)
-// and no hint other than hint 5 or one that only a match ends is active.
+// The tree screen's buttons work once hint 1 is done (a tutorial without hint 1, or a hint 1
+// that cannot come up in this visit, counts as done) and no hint other than hint 5 or one that
+// only a match ends is active.
 bool tutorialTreeGuiAllowed();
 // Kills the active hint, if any (the tree screen's PLAY).
 void tutorialKillActive();

@@ -131,6 +131,11 @@ std::vector<std::pair<float, float>> TLancuchData::linkPoints(float x1, float y1
     return pts;
 }
 
+float TLancuchData::shortestChord() const {
+    const float across = static_cast<float>(std::max(plat::imageWidth(gfx), plat::imageHeight(gfx)));
+    return std::max(1.f, across * std::fabs(scale));
+}
+
 void TLancuchData::drawMe(float x1, float y1, float x2, float y2) {
     if (!gfx) return;
     const float s = scale * zoom();

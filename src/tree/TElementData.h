@@ -70,6 +70,9 @@ public:
     virtual TDim getMPointDims(float x1, float y1, float x2, float y2);
     // The links' points, about 7 units apart along the chord.
     std::vector<std::pair<float, float>> linkPoints(float x1, float y1, float x2, float y2);
+    // The shortest chord that shows as a garland: its end links no longer lie on one another
+    // (one link across, at least 1). A shorter one reads as a single bead.
+    float shortestChord() const;
 };
 
 class TDekorData : public TElementData {

@@ -189,6 +189,8 @@ UString TTreeScreen::mainLoop() {
         if (dFade == 1.f && fade == 1.f) _exit = 1;
         if (_exit != 0) break;
     }
+    // Something taken up while the panel slid out after PLAY does not outlive the visit.
+    putBackCarried();
     return wynik;
 }
 
@@ -401,21 +403,36 @@ void TTreeScreen::goPrev() { --startowy; }
 void TTreeScreen::_controlMOUSE() {
     if (!mouse) return;
     if (mouse->rightPressed) {
-        // A garland lifted from the tree was paid for: it goes back where it hung.
-        if (picked && przesuwamLancuch == 1 && liftedChain)
-            if (TProfile* p = activeProfile()) p->addObject(liftedChain);
-        if (picked) {
-            chainStep = 0;
-            przesuwamLancuch = 0;
-            xp = yp = 0;
-        }
-        liftedChain = nullptr;
-        picked = nullptr;
+        dropCarriedProduct();
         dHidePer = 1;
         return;
     }
     if (picked) return;
     if (mouse->leftPressed && Gui && Gui->_clicked.empty() && dHidePer == 0.f) dHidePer = 1;
+}
+
+void TTreeScreen::dropCarriedProduct() {
+    // A garland lifted from the tree was paid for: it goes back where it hung.
+    if (picked && przesuwamLancuch == 1 && liftedChain)
+        if (TProfile* p = activeProfile()) p->addObject(liftedChain);
+    if (picked) {
+        chainStep = 0;
+        przesuwamLancuch = 0;
+        xp = yp = 0;
+    }
+    liftedChain = nullptr;
+    picked = nullptr;
+}
+
+void TTreeScreen::putBackCarried() {
+    if (!picked && !pickedOb) return;
+    dropCarriedProduct();
+    if (pickedOb) {
+        pickedOb->x = movedFromX;
+        pickedOb->y = movedFromY;
+        pickedOb = nullptr;
+    }
+    dHidePer = 1;
 }
 
 void TTreeScreen::_controlKEYBOARD() {
@@ -685,6 +702,10 @@ void TTreeScreen::_updateChoinka(bool allowPick) {
 
 void TTreeScreen::pickObjectFromTree(const std::shared_ptr<TElementChoinki>& o) {
     pickedOb = o;
+    if (o) {
+        movedFromX = o->x;
+        movedFromY = o->y;
+    }
     plat::flushMouse();
     if (mouse) mouse->clear();
     przesuwamLancuch = 0;
@@ -785,7 +806,11 @@ int TTreeScreen::getChoinkaOVer(int x, int y) {
     if (is<TDekorData>(picked)) return y >= 490 && y <= 580;
     if (picked->isTopStar()) return std::abs(x - czubekX) <= 24 && std::abs(y - czubekY) <= 24;
     plat::setScale(1.f, 1.f);
-    if (is<TLancuchData>(picked) && chainStep == 0 && std::hypot(x - xp, y - yp) > 100.f) return 0;
+    if (auto* c = dynamic_cast<const TLancuchData*>(picked.get()); c && chainStep == 0) {
+        // Its second point: not more than 100 away, and far enough to show as a garland.
+        const float chord = std::hypot(x - xp, y - yp);
+        if (chord > 100.f || chord < c->shortestChord()) return 0;
+    }
     for (int i = 0; i <= 4; ++i)
         if (onPiece(i, static_cast<float>(x), static_cast<float>(y))) return 1;
     return 0;

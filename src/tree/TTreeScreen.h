@@ -23,8 +23,8 @@ class TTreeScreen;
 struct TTreeTutorialHooks {
     std::function<void(TTreeScreen&)> update;  // `_updateTutorial`, called once the fade-in has ended
     std::function<void()> draw;                // `_drawTutorial`
-    // May the buttons react: hint 1 done (a missing hint 1 counts as done) and no hint
-    // active, or the active hint is hint 5.
+    // May the buttons react: hint 1 done (a missing hint 1, or one that cannot come up in this
+    // visit, counts as done) and no hint active, or the active hint is hint 5.
     std::function<bool()> guiAllowed;
     std::function<void()> killActive;  // what PLAY does to the active hint
 };
@@ -83,6 +83,8 @@ public:
     int snowTime = 0;
     // Where a garland taken from the tree hung, so a right click can hang it back.
     std::shared_ptr<TElementChoinki> liftedChain;
+    // Where the ornament being moved hung when it was taken.
+    float movedFromX = 0.f, movedFromY = 0.f;
 
     TTreeScreen();
     ~TTreeScreen() override;
@@ -167,6 +169,12 @@ public:
     float panelOffset() const;
     // What every put does last: nothing carried, the panel comes back, the click is used up.
     void endPut();
+    // Drops the carried product unplaced (nothing is charged); a garland lifted from the tree
+    // hangs back where it was.
+    void dropCarriedProduct();
+    // Nothing is carried any more and nothing paid is lost: the product is dropped as above and
+    // a moved ornament goes back where it hung. Run before the tree is saved.
+    void putBackCarried();
     // The active profile's stars (0 without a profile).
     int balance() const;
 };

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -524,7 +527,9 @@ TEST_F(Tutorial, AMissingFileReadsAsNoHintsAndTheTreeButtonsStillWork) {
 }
 
 TEST_F(Tutorial, TreeButtonsWaitForHintOneAndForNoActiveHintButHintFive) {
-    loadScript({waiting(1), waiting(2), waiting(3), waiting(4), waiting(5), waiting(6, "\t\tkiller = \"MATCH\"")});
+    // Hint 1 as shipped: it comes up on the tree screen of quest level 1, the level played here.
+    loadScript({hint(1, cond("TREE_SCREEN", "1")), waiting(2), waiting(3), waiting(4), waiting(5),
+                waiting(6, "\t\tkiller = \"MATCH\"")});
     struct Case {
         const char* what;
         int firstDone;
@@ -547,6 +552,88 @@ TEST_F(Tutorial, TreeButtonsWaitForHintOneAndForNoActiveHintButHintFive) {
     H::aktTut = H::getHintById(4);
     tutorialKillActive();
     EXPECT_EQ(hintAt(3).goKill, 1);
+}
+
+// A hint 1 that cannot come up in this visit would hold the buttons for good.
+TEST_F(Tutorial, TreeButtonsDoNotWaitForAHintOneThatCannotComeUpInThisVisit) {
+    prof->nrLeveluQuest = 3;
+    const std::string never = cond("MAIN_GAME", "999");
+    const std::string afterTwo = "\t\tconditions = 2\n\t\tcond1 = \"TREE_SCREEN\", \"3\"\n\t\tcond2 = "
+                                 "\"HINT_EXECUTED\", \"2\"";
+    struct Case {
+        const char* what;
+        std::string first, second;  // the conditions of hints 1 and 2
+        int secondDone;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"another quest level's tree", cond("TREE_SCREEN", "1"), never, 0, true},
+        {"this quest level's tree", cond("TREE_SCREEN", "3"), never, 0, false},
+        {"the board only", cond("MAIN_GAME", "3"), never, 0, true},
+        {"any board", cond("MAIN_GAME_SCREEN"), never, 0, true},
+        {"the clock can still pass", cond("TIME_ELAPSED", "999999"), never, 0, false},
+        {"an ornament can still be put", cond("PLAYER_TREE_PUT"), never, 0, false},
+        {"after a hint of the board", afterTwo, cond("MAIN_GAME", "3"), 0, true},
+        {"after a done hint of the board", afterTwo, cond("MAIN_GAME", "3"), 1, false},
+        {"after a hint of this tree", afterTwo, cond("TREE_SCREEN", "3"), 0, false},
+        {"after a hint that is missing", cond("HINT_EXECUTED", "9"), never, 0, true},
+        {"after itself", cond("HINT_EXECUTED", "1"), never, 0, true},
+        {"after a hint that waits for it", cond("HINT_EXECUTED", "2"), cond("HINT_EXECUTED", "1"), 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadScript({hint(1, c.first), hint(2, c.second)});
+        hintAt(1).wykonany = c.secondDone;
+        EXPECT_EQ(tutorialTreeGuiAllowed(), c.allowed);
+    }
+}
+
+// The profile file keeps no hint keys while "data/tutorial.dat" is missing; with the file back,
+// the main menu resumes such a quest on its tree screen.
+TEST_F(Tutorial, AProfileWithoutHintKeysOnQuestLevelThreeLeavesTheTreeWithPlayForItsBoard) {
+    setupTutorial();  // the shipped script
+    prof->QUEST_startNew();
+    prof->nrLeveluQuest = 3;
+    prof->QUEST_getLevelAndZestaw();
+    ASSERT_TRUE(prof->questLevel);
+    const auto flags = profileLinks.hintFlags;
+    profileLinks.hintFlags = nullptr;
+    profileManager->save();
+    profileLinks.hintFlags = flags;
+    {
+        std::ifstream in(plat::toUtf8(prof->url));
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_NE(text.find("nrLeveluQuest"), std::string::npos);
+        ASSERT_EQ(text.find("hint"), std::string::npos);
+    }
+    // The next start: the script, then the profiles.
+    setupTutorial();
+    profileManager->loadProfiles();
+    ASSERT_TRUE(profileManager->profile);
+    prof = profileManager->profile.get();
+    ASSERT_EQ(prof->nrLeveluQuest, 3);
+    ASSERT_EQ(H::getHintById(1)->wykonany, 0);
+    UString next;
+    ASSERT_TRUE(Control::step(U"RESUME-QUEST", next));
+    ASSERT_EQ(plat::toUtf8(next), "TREE-SCREEN");
+    gametest::Script s;
+    s.frameLimit = 900;
+    auto playAt = [] {
+        auto w = treeScreen->Gui->getItem(U"play");
+        plat::headless::mouseMoveVirtual(gametest::winX(w->dim.x), gametest::winY(w->dim.y));
+    };
+    s.at("panel in", [] { return treeScreen->per == 1.f; }, playAt)
+        .after(2, "press", [] { plat::headless::mousePress(1); })
+        .after(1, "release", [] { plat::headless::mouseRelease(1); });
+    s.install();
+    try {
+        ASSERT_TRUE(Control::step(U"TREE-SCREEN", next));
+    } catch (const std::runtime_error& e) {
+        ADD_FAILURE() << "PLAY did not leave the tree screen (" << e.what() << ")";
+    }
+    gametest::Script::uninstall();
+    EXPECT_EQ(plat::toUtf8(next), "MAIN-GAME");
+    EXPECT_EQ(mainGame->level, prof->questLevel) << "the next board is that of quest level 3";
 }
 
 TEST_F(Tutorial, DoneFlagsAreSavedWithTheProfileAndANewQuestShowsEveryHintAgain) {

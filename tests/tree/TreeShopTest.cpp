@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "framework/TDeltaTime.h"
+#include "framework/TEkran.h"
 #include "framework/TGlobalSnd.h"
 #include "framework/TMouse.h"
 #include "framework/TProfileManager.h"
@@ -21,6 +25,7 @@
 #include "platform/Clock.h"
 #include "platform/Draw.h"
 #include "platform/Headless.h"
+#include "platform/System.h"
 #include "tree/TElementChoinki.h"
 #include "tree/TSanta.h"
 #include "tree/TTreeScreen.h"
@@ -208,6 +213,103 @@ TEST_F(TreeShop, GarlandTakesTwoClicksIsPaidAtTheSecondAndComesBackOnARightClick
     click(kTrash);
     EXPECT_FALSE(ts().picked);
     EXPECT_EQ(prof->stars, 10);
+}
+
+TEST_F(TreeShop, AGarlandTooShortToShowIsRefusedAndCostsNothing) {
+    click(tab(3));
+    click(slot(0));
+    ASSERT_TRUE(ts().picked);
+    auto* d = dynamic_cast<TLancuchData*>(ts().picked.get());
+    ASSERT_TRUE(d);
+    const int shortest = static_cast<int>(std::ceil(d->shortestChord()));
+    ASSERT_GE(shortest, plat::imageWidth(d->gfx)) << "one link across";
+    const Pt p1 = treePoint(430, 330);
+    click(p1);
+    ASSERT_EQ(ts().chainStep, 0);
+    for (const int dx : {0, 1, 3, shortest - 1}) {
+        SCOPED_TRACE(dx);
+        const Pt p2{p1.x + dx, p1.y};
+        ASSERT_TRUE(onTree(p2.x, p2.y));
+        at(p2);
+        frame();
+        bool sign = false;
+        for (const auto& c : plat::headless::lastFrame()) sign = sign || c.picture.find("sign1.png") != std::string::npos;
+        EXPECT_TRUE(sign) << "the cannot-place sign shows";
+        click(p2);
+        EXPECT_TRUE(ts().picked);
+        EXPECT_EQ(prof->stars, 10);
+        EXPECT_TRUE(prof->all.empty());
+    }
+    const Pt p2{p1.x + shortest, p1.y};
+    ASSERT_TRUE(onTree(p2.x, p2.y));
+    click(p2);
+    EXPECT_FALSE(ts().picked) << "long enough to show";
+    EXPECT_EQ(prof->all.size(), 1u);
+}
+
+// Every quit (keys, closing the window, signals) saves through the profile's save; what is
+// carried then goes back where it hung.
+TEST_F(TreeShop, WhatIsCarriedWhenTheGameSavesIsKeptWhereItHung) {
+    const Pt a = treePoint(430, 330), g1 = treePoint(405, 260), g2 = treePoint(470, 265);
+    const Pt elsewhere = treePoint(520, 420);
+    auto bauble = createBombka(ts().kategorie[0]->produkty[0], a.x, a.y);
+    auto garland = createLancuch(ts().kategorie[3]->produkty[0], g1.x, g1.y, g2.x, g2.y);
+    auto* gd = dynamic_cast<TLancuchData*>(garland->data.get());
+    ASSERT_TRUE(gd);
+    const auto links = gd->linkPoints(garland->x1, garland->y1, garland->x2, garland->y2);
+    const Pt onGarland{static_cast<int>(links[links.size() / 2].first), static_cast<int>(links[links.size() / 2].second)};
+    const UString baubleAt = bauble->getPosString(), garlandAt = garland->getPosString();
+    auto lift = [&] { click(onGarland); };
+    auto take = [&] { click(centreOf(*bauble)); };
+    struct Case {
+        const char* what;
+        std::function<void()> carry;
+    };
+    const Case cases[] = {
+        {"a garland lifted", [&] { lift(); at(elsewhere); }},
+        {"a garland lifted and given a first new point", [&] { lift(); click(elsewhere); }},
+        {"a bauble being moved", [&] { take(); at(elsewhere); }},
+        {"a bauble carried over the trash can", [&] { take(); at(elsewhere); frames(3); at(kTrash); }},
+    };
+    auto savedTree = [&] {
+        TProfileData entry;
+        entry.url = prof->url;
+        const TProfileRef again = loadProfile(entry);
+        std::vector<std::string> out;
+        for (const auto& o : again->all) out.push_back(plat::toUtf8(o->typ + U" " + o->getPosString()));
+        return std::make_pair(out, again->stars);
+    };
+    const std::vector<std::string> whole = {"BOMBKA " + plat::toUtf8(baubleAt), "LANCUCH " + plat::toUtf8(garlandAt)};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ts().picked = nullptr;
+        ts().pickedOb = nullptr;
+        ts().przesuwamLancuch = 0;
+        prof->all = {bauble, garland};
+        bauble->x = static_cast<float>(a.x);
+        bauble->y = static_cast<float>(a.y);
+        prof->stars = 5;
+        frames(30);
+        c.carry();
+        frames(3);
+        ASSERT_TRUE(ts().picked || ts().pickedOb);
+        saveProfilesAndSettings();
+        auto [tree, stars] = savedTree();
+        std::sort(tree.begin(), tree.end());
+        EXPECT_EQ(tree, whole);
+        EXPECT_EQ(stars, 5);
+        EXPECT_FALSE(ts().picked || ts().pickedOb) << "nothing is carried any more";
+    }
+    // The system's quit request, the way closing the window and the signals come in.
+    prof->all = {bauble, garland};
+    frames(30);
+    lift();
+    ASSERT_EQ(prof->all.size(), 1u);
+    plat::headless::requestQuit();
+    EXPECT_THROW(frame(), plat::ProgramExit);
+    auto [tree, stars] = savedTree();
+    std::sort(tree.begin(), tree.end());
+    EXPECT_EQ(tree, whole);
 }
 
 TEST_F(TreeShop, TopStarHangsOnlyAtTheTopAndOnlyOnce) {
