@@ -202,7 +202,7 @@ UString trim(const UString& s) {
 int textToInt(const UString& s) {
     std::size_t i = 0;
     const std::size_t n = s.size();
-    while (i < n && isWhite(s[i])) ++i;
+    while (i < n && s[i] == U' ') ++i;  // blanks only: a tab or a line break before the digits reads 0
     bool neg = false;
     if (i < n && (s[i] == U'-' || s[i] == U'+')) {
         neg = s[i] == U'-';

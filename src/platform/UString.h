@@ -30,7 +30,7 @@ UString lower(const UString& s);
 bool equalsNoCase(const UString& a, const UString& b);
 UString trim(const UString& s);  // every character with a code of 32 or less, at both ends
 
-// Text -> integer the way layout values are read: leading white space, optional sign, decimal digits
+// Text -> integer the way layout values are read: leading blanks, optional sign, decimal digits
 // up to the first other character; "$" prefix hexadecimal, "%" prefix binary; 0 without digits.
 // Saturates at the int range.
 int textToInt(const UString& s);

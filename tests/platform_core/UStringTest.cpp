@@ -72,9 +72,14 @@ TEST(UString, TextToInt) {
         {U"-99999999999999999999", std::numeric_limits<int>::min()},
         {U"-2147483648", std::numeric_limits<int>::min()},
         {U"$FFFFFFFFFF", std::numeric_limits<int>::max()},
-        {U"\t\n 7", 7},
-        {U"\v\f\r7", 7},
-        {U"\x01" U"7", 0},  // only white space is skipped
+        {U"   7", 7},
+        // Only blanks are skipped: every other character before the digits reads 0.
+        {U"\t5", 0},
+        {U"\n7", 0},
+        {U" \v7", 0},
+        {U"\f7", 0},
+        {U"\r2", 0},
+        {U"\x01" U"7", 0},
         {U"- 5", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(textToInt(c.text), c.value) << toUtf8(c.text);
