@@ -612,7 +612,14 @@ void TKVTFile::printAll() { _grupa.showGroup(U""); }
 UString TKVTFile::toText() const {
     UString out;
     for (const auto& g : _grupa._listaGrup) out += g->save(U"");
+    // A first group name that starts with the bytes of a byte-order mark would make the next
+    // read take the file as UTF-8 or UTF-16; a line feed before it is not part of the name.
+    const auto startsWith = [&](std::u32string_view mark) { return out.compare(0, mark.size(), mark) == 0; };
+    if (startsWith(U"\u00EF\u00BB\u00BF") || startsWith(U"\u00FE\u00FF") || startsWith(U"\u00FF\u00FE"))
+        out.insert(out.begin(), U'\n');
     return out;
 }
 
-bool TKVTFile::save(const UString& path) { return plat::writeFileAtomic(path, plat::toLatin1(toText())); }
+std::string TKVTFile::toBytes() const { return plat::toLatin1(toText()); }
+
+bool TKVTFile::save(const UString& path) { return plat::writeFileAtomic(path, toBytes()); }
