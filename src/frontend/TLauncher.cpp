@@ -158,19 +158,19 @@ void TLauncher::Setup() {
 
     loading = 1;
     LauncherPackageData data;
-    // Pictures per block kind and name, loaded once when the block is read.
-    std::map<std::pair<int, UString>, plat::PictureRef> pics;
+    // Pictures by name, each decoded once however many blocks name it.
+    std::map<UString, plat::PictureRef> pics;
     const auto bytes = plat::loadBytes(P + U"launcher.dat");
     if (!bytes || bytes->size() > kLauncherMaxFileBytes) {
         data.error = U"loader error1";
     } else {
-        data = readLauncherDat(*bytes, appId, [&](const UString& gfx, LauncherPictureKind kind) {
+        data = readLauncherDat(*bytes, appId, [&](const UString& gfx, LauncherPictureKind) {
             // Names from the package stay inside the package folder; huge pictures are refused
             // before decoding.
             if (!launcherPictureUsable(P, gfx)) return false;
             auto p = plat::loadPicture(P + gfx);
             if (!p) return false;
-            pics[{static_cast<int>(kind), gfx}] = p;
+            pics[gfx] = p;
             return true;
         });
     }
@@ -185,7 +185,7 @@ void TLauncher::Setup() {
             icon->nr = static_cast<int>(icons.size());
             icon->appId = e.appId;
             icon->url = e.url;
-            icon->gfx = pics[{static_cast<int>(LauncherPictureKind::Icon), e.gfx}];
+            icon->gfx = pics[e.gfx];
             icons.push_back(icon);
         }
         // One picture may serve several icons; they share its handle at the top middle.
@@ -195,9 +195,11 @@ void TLauncher::Setup() {
             baner = std::make_shared<TLauncherBaner>();
             baner->appId = data.baner->appId;
             baner->url = data.baner->url;
-            auto p = pics[{static_cast<int>(LauncherPictureKind::AltBaner), data.baner->gfx}];
-            auto q = pics[{static_cast<int>(LauncherPictureKind::Baner), data.baner->gfx}];
-            baner->gfx = p ? p : q;
+            baner->gfx = pics[data.baner->gfx];
+            // A picture an icon shows too gets a copy of its pixels for the banner's own handle.
+            const bool iconToo = std::any_of(icons.begin(), icons.end(),
+                                             [&](const auto& i) { return i->gfx && i->gfx == baner->gfx; });
+            if (iconToo) baner->gfx = plat::pictureFromPixmap(plat::cellPixmap(baner->gfx, 0));
             if (baner->gfx) plat::midHandle(baner->gfx);
             baner->x = 512;
             baner->y = 670;
