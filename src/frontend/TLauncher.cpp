@@ -9,6 +9,7 @@
 #include "framework/Letterbox.h"
 #include "framework/TDeltaTime.h"
 #include "framework/TOptions.h"
+#include "framework/TProfileManager.h"
 #include "frontend/FileDownloader.h"
 #include "frontend/LauncherPackage.h"
 #include "platform/Draw.h"
@@ -17,6 +18,7 @@
 #include "platform/System.h"
 
 std::unique_ptr<TLauncher> launcher;
+int isLauncherAvailable = 0;
 
 namespace {
 
@@ -116,11 +118,15 @@ TLauncher::TLauncher(const UString& appId_, const UString& packageUrl_, const US
     : appId(appId_), packageUrl(packageUrl_), preferencesLocation(preferencesLocation_) {}
 
 UString TLauncher::packageFolder() const {
-    if (plat::fileType(bDir + U"localLauncher.txt") != 0) return bDir + U"gfx/launcher/package/";
-    return preferencesLocation + U"/launcher/package/";
+    const UString shipped = bDir + U"gfx/launcher/package/";
+    if (plat::fileType(bDir + U"localLauncher.txt") != 0 || preferencesLocation.empty()) return shipped;
+    const UString own = preferencesLocation + U"/launcher/package/";
+    return plat::fileType(own) == plat::FILETYPE_NONE ? shipped : own;
 }
 
 void TLauncher::CheckPackage() {
+    // Without a user data folder nothing is written anywhere.
+    if (preferencesLocation.empty()) return;
     const UString dst = preferencesLocation + U"/launcher/package";
     if (plat::fileType(dst) != 0) return;
     plat::createDir(preferencesLocation + U"/launcher");
@@ -278,7 +284,7 @@ void TLauncher::Draw() {
 }
 
 void TLauncher::Request() {
-    if (loading) return;
+    if (loading || preferencesLocation.empty()) return;
     FileDownloader::sharedDownloader().appId = appId;
     RequestForPackage(packageUrl, version, preferencesLocation + U"/launcher/package");
 }
@@ -307,6 +313,27 @@ UString TLauncher::ShowLauncher(int inGame_) {
     SetAspectResolution(3, 800, 600);
     plat::flushMouse();
     return U"MAIN-MENU";
+}
+
+void InitLauncher(const UString& appId, const UString& packageUrl, const UString& preferencesLocation) {
+    launcher = std::make_unique<TLauncher>(appId, packageUrl, preferencesLocation);
+    const bool shown = isLauncherAvailable != 0 && plat::fileType(bDir + U"noLauncher.txt") == 0;
+    if (shown && plat::fileType(TProfileManager::mainFile) == plat::FILETYPE_FILE) launcher->CheckPackage();
+    launcher->Setup();
+}
+
+void InitLauncherAtStart(const UString& appId, const UString& packageUrl) {
+    InitLauncher(appId, packageUrl, myDocsFolder);
+}
+
+void LauncherAppInitiation() {
+    if (isLauncherAvailable == 0 || !launcher) return;
+    launcher->ShowLauncher(0);
+    launcher->Request();
+}
+
+void RequestLauncherPackage() {
+    if (launcher) launcher->Request();
 }
 
 UString launcherPackageAddress() {
