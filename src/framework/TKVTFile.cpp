@@ -76,14 +76,10 @@ long long integerReading(const UString& s) {
         ++i;
     }
     long long v = 0;
-    const long long lim = std::numeric_limits<long long>::max() / 10;
+    constexpr long long kMax = std::numeric_limits<long long>::max();
     for (; i < s.size() && s[i] >= U'0' && s[i] <= U'9'; ++i) {
-        if (v > lim) {
-            v = std::numeric_limits<long long>::max();
-            continue;
-        }
-        v = v * 10 + (s[i] - U'0');
-        if (v < 0) v = std::numeric_limits<long long>::max();
+        const int d = static_cast<int>(s[i] - U'0');
+        v = v > (kMax - d) / 10 ? kMax : v * 10 + d;
     }
     return neg ? -v : v;
 }

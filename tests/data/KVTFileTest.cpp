@@ -326,6 +326,9 @@ TEST(KVTWrite, NumberTextsWrittenAsTheyRead) {
         {U"1.5\"5", "k = 1.50000000"},
         {U"2.5}", "k = 2.5"},
         {U"1000000000000000000000000000000000000000\u0141" U"e-95", "k = 1e39"},  // past the float range
+        // Just past the 64-bit range: the integer reading saturates without overflowing.
+        {U"9223372036854775808", "k = 9223372036854775807"},
+        {U"-00000000009223372036854775808\r7E-9", "k = -9223372036854775807"},
     };
     for (const auto& c : cases) {
         TKVTEntry e;
