@@ -194,7 +194,15 @@ struct RefusingCurl {
     static inline int added = 0;
     static CURLcode setopt(CURL* e, CURLoption o, ...) {
         va_list ap;
+        // The option is an enumeration, taken the way libcurl's own setopt takes it.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
         va_start(ap, o);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
         CURLcode r;
         if (o == refused)
             r = CURLE_UNKNOWN_OPTION;
