@@ -98,16 +98,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)rozbijTekstQ(text, sep);
     }
 
-    // Written and read back, the tree is the same; and so once more from what was read back.
+    // Written and read back from the bytes a save writes, exactly as a saved file is read again,
+    // the tree is the same; and so once more from what was read back.
     const UString w1 = f.toText();
-    TKVTFile t2;
-    t2.loadFromText(w1);
-    if (!sameTree(f._grupa, t2._grupa, true)) abort();
-    TKVTFile t3;
-    t3.loadFromText(t2.toText());
-    if (!sameTree(t2._grupa, t3._grupa, true)) abort();
     for (char32_t c : w1)
         if (c > 0xFF) abort();
+    TKVTFile t2;
+    t2.loadFromText(plat::decodeText(f.toBytes()));
+    if (!sameTree(f._grupa, t2._grupa, true)) abort();
+    TKVTFile t3;
+    t3.loadFromText(plat::decodeText(t2.toBytes()));
+    if (!sameTree(t2._grupa, t3._grupa, true)) abort();
 
     // Setters on the parsed tree.
     f.setString(U"fuzz::a::b", text.substr(0, 64), static_cast<int>(size % 5));

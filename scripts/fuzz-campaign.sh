@@ -8,7 +8,8 @@
 #   bash scripts/fuzz-campaign.sh --check TARGET WORKDIR
 #   bash scripts/fuzz-campaign.sh --summary TARGET WORKDIR
 #
-# TARGET is fuzz_kvt, fuzz_level, fuzz_txt, fuzz_profile or fuzz_layout. WORKERS processes
+# TARGET is fuzz_kvt, fuzz_level, fuzz_txt, fuzz_profile, fuzz_layout, fuzz_launcher_dat or
+# fuzz_launcher_reply; fuzz/TARGET.dict, when there is one, is its dictionary. WORKERS processes
 # (default 4) share INPUTS inputs (default 10,000,000). The seed corpus is copied to WORKDIR
 # (default /tmp/qm-fuzz/TARGET), so the source tree gets no new files; an existing WORKDIR
 # keeps its corpus and carries on from it. The report sums the inputs every job ran and names
@@ -116,10 +117,13 @@ cp -n "$here/fuzz/corpus/$target/"* "$work/corpus/" 2>/dev/null || true
 cp "$build/fuzz/$target" "$work/bin/$target"
 (cd "$here" && git rev-parse --short HEAD 2>/dev/null || true) > "$work/bin/REVISION"
 
+dict=()
+[ -f "$here/fuzz/$target.dict" ] && dict=("-dict=$here/fuzz/$target.dict")
+
 cd "$work/logs"
 # A hang is an input still running after 10 s; the CPU time of each input is watched apart
 # (the slow folder), so a busy machine cannot stop a job with a false hang.
 QM_FUZZ_SLOWEST="$work/slow" "$work/bin/$target" -workers="$workers" -jobs="$workers" \
     -runs=$(((inputs + workers - 1) / workers)) -timeout=10 -rss_limit_mb=3072 -close_fd_mask=1 \
-    -print_final_stats=1 -artifact_prefix="$work/logs/" "$work/corpus" > "$work/logs/main.log" 2>&1 || true
+    -print_final_stats=1 -artifact_prefix="$work/logs/" "${dict[@]}" "$work/corpus" > "$work/logs/main.log" 2>&1 || true
 report "$work"

@@ -16,6 +16,11 @@ void resetTimers() {
     if (treeScreen) treeScreen->_startTime = now;
 }
 
+void start() {
+    Control::start();
+    Control::mainLoop();
+}
+
 void _drawGlobalDebugInfo() {
     if (!options || options->debugMode == 0) return;
     plat::setColor(255, 255, 255);

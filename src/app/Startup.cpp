@@ -3,6 +3,7 @@
 
 #include "app/Control.h"
 #include "app/LoadingSteps.h"
+#include "app/ScreenHelpers.h"
 #include "framework/Folders.h"
 #include "framework/Letterbox.h"
 #include "framework/TDeltaTime.h"
@@ -40,8 +41,6 @@
 #include "platform/System.h"
 #include "tree/TElementChoinki.h"
 #include "tree/TTreeScreen.h"
-
-int isLauncherAvailable = 0;
 
 namespace {
 bool g_started = false;
@@ -134,15 +133,10 @@ void initInterpreter() {}
 
 void init() {
     systemSetup();
-    launcher = std::make_unique<TLauncher>(U"quillmere", launcherPackageAddress(), myDocsFolder);
-    launcher->CheckPackage();
-    launcher->Setup();
+    InitLauncherAtStart(U"quillmere", launcherPackageAddress());
     options->loadOptions();
     options->openScreen();
-    if (isLauncherAvailable != 0) {
-        launcher->ShowLauncher(0);
-        launcher->Request();
-    }
+    LauncherAppInitiation();
     loading->PART1();
     loading->PART2();
     loading->PART3();
@@ -160,8 +154,7 @@ void mainProgram() {
     createGlobals();
     init();
     plat::print(myDocsFolder);
-    Control::start();
-    Control::mainLoop();
+    start();
     saveProfilesAndSettings();
     plat::endProgram(0);
 }

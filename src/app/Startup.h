@@ -2,7 +2,7 @@
 #pragma once
 
 #include "framework/Pixel.h"  // pixel: the probe of every pixel-exact hit test
-extern int isLauncherAvailable;
+#include "frontend/TLauncher.h"  // isLauncherAvailable, set with the globals
 
 // Steps 1-8 of the main program: module state, folders prefix, every global object in order.
 void createGlobals();

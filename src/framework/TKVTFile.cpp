@@ -76,14 +76,10 @@ long long integerReading(const UString& s) {
         ++i;
     }
     long long v = 0;
-    const long long lim = std::numeric_limits<long long>::max() / 10;
+    constexpr long long kMax = std::numeric_limits<long long>::max();
     for (; i < s.size() && s[i] >= U'0' && s[i] <= U'9'; ++i) {
-        if (v > lim) {
-            v = std::numeric_limits<long long>::max();
-            continue;
-        }
-        v = v * 10 + (s[i] - U'0');
-        if (v < 0) v = std::numeric_limits<long long>::max();
+        const int d = static_cast<int>(s[i] - U'0');
+        v = v > (kMax - d) / 10 ? kMax : v * 10 + d;
     }
     return neg ? -v : v;
 }
@@ -612,7 +608,14 @@ void TKVTFile::printAll() { _grupa.showGroup(U""); }
 UString TKVTFile::toText() const {
     UString out;
     for (const auto& g : _grupa._listaGrup) out += g->save(U"");
+    // A first group name that starts with the bytes of a byte-order mark would make the next
+    // read take the file as UTF-8 or UTF-16; a line feed before it is not part of the name.
+    const auto startsWith = [&](std::u32string_view mark) { return out.compare(0, mark.size(), mark) == 0; };
+    if (startsWith(U"\u00EF\u00BB\u00BF") || startsWith(U"\u00FE\u00FF") || startsWith(U"\u00FF\u00FE"))
+        out.insert(out.begin(), U'\n');
     return out;
 }
 
-bool TKVTFile::save(const UString& path) { return plat::writeFileAtomic(path, plat::toLatin1(toText())); }
+std::string TKVTFile::toBytes() const { return plat::toLatin1(toText()); }
+
+bool TKVTFile::save(const UString& path) { return plat::writeFileAtomic(path, toBytes()); }

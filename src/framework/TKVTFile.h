@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/UString.h"
@@ -138,6 +139,8 @@ public:
     void loadFromText(const UString& text);
     // The text save writes (sub-groups of the root; root entries are never written).
     UString toText() const;
+    // The bytes save writes: that text one byte per character.
+    std::string toBytes() const;
 
 private:
     TKVTEntry* lookUp(const UString& path, int dump, const UString& entryInFile);

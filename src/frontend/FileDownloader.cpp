@@ -27,6 +27,8 @@ void FileDownloader::startDownloadingURL() {
     // Written under another name and renamed only once complete, so a cut-off download never
     // stands as the archive.
     const UString part = downloadDestination + U".zip.part";
+    // The package may not have been copied into the user folder yet: its folder is made here.
+    plat::createDir(plat::extractDir(downloadDestination));
     plat::net::Limits limits{timeoutMs, maxArchiveBytes};
     plat::net::download(downloadUrl, part, limits, [this, part](const plat::net::Result& r) {
         if (!r.ok) return didFail(r.error);

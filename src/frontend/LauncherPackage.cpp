@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <map>
 
 #include "platform/Files.h"
 #include "platform/Net.h"
@@ -90,6 +91,14 @@ LauncherPackageData readLauncherDat(std::string_view bytes, const UString& appId
     if (!haveVersion) return failWith(10);
 
     bool banerRefused = false;
+    // Each picture name is asked about once: a package may name one picture in every block.
+    std::map<UString, bool> pictureThere;
+    auto hasPicture = [&](const UString& gfx, LauncherPictureKind kind) {
+        const auto [it, isNew] = pictureThere.emplace(gfx, false);
+        if (isNew) it->second = picture(gfx, kind);
+        return it->second;
+    };
+    std::size_t iconBlocks = 0;
     // Reads a block of `count` KEY|VALUE lines; false on a line that is not exactly two fields.
     auto block = [&](int count, LauncherEntry& e, UString* flag) {
         for (int i = 0; i < count; ++i) {
@@ -104,20 +113,24 @@ LauncherPackageData readLauncherDat(std::string_view bytes, const UString& appId
     };
     while (!in.eof()) {
         const UString line = in.readLine();
-        if (line == U"<ICON>" && iconVars >= 0) {
+        if (line == U"<ICON>" && iconVars >= 0 && iconBlocks >= kLauncherMaxIcons) {
+            // Past the cap an icon block is passed over unread, its picture never looked at.
+            for (int i = 0; i < iconVars && !in.eof(); ++i) in.readLine();
+        } else if (line == U"<ICON>" && iconVars >= 0) {
+            ++iconBlocks;
             LauncherEntry e;
             if (!block(iconVars, e, nullptr)) return failWith(11);
             for (std::size_t p = 0; (p = e.url.find(U"$UTMSOURCE$", p)) != UString::npos; p += appId.size())
                 e.url.replace(p, 11, appId);
-            if (!picture(e.gfx, LauncherPictureKind::Icon)) return failWith(12);
-            if (e.appId != appId && out.icons.size() < kLauncherMaxIcons) out.icons.push_back(std::move(e));
+            if (!hasPicture(e.gfx, LauncherPictureKind::Icon)) return failWith(12);
+            if (e.appId != appId) out.icons.push_back(std::move(e));
         } else if (line == U"<BANER>" && banerVars >= 0) {
             LauncherEntry e;
             UString flagText = U"0";
             if (!block(banerVars, e, &flagText)) return failWith(13);
             const auto flag = wholeValue(flagText);
             if (!flag) return failWith(14);
-            if (!picture(e.gfx, LauncherPictureKind::Baner)) return failWith(15);
+            if (!hasPicture(e.gfx, LauncherPictureKind::Baner)) return failWith(15);
             if (e.appId != appId || *flag != 0)
                 out.baner = std::move(e);
             else
@@ -125,7 +138,7 @@ LauncherPackageData readLauncherDat(std::string_view bytes, const UString& appId
         } else if (line == kAltBanerMarker && banerRefused && altVars >= 0) {
             LauncherEntry e;
             if (!block(altVars, e, nullptr)) return failWith(16);
-            if (!picture(e.gfx, LauncherPictureKind::AltBaner)) return failWith(17);
+            if (!hasPicture(e.gfx, LauncherPictureKind::AltBaner)) return failWith(17);
             out.baner = std::move(e);
         }
     }

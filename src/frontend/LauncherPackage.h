@@ -26,7 +26,8 @@ struct LauncherPackageData {
     UString error;  // "" when the file was read whole, else its "loader error" message
 };
 
-// Most icons kept from one package; further icon blocks are read but not kept.
+// Most icon blocks read from one package (this game's own among them); further icon blocks are
+// passed over unread.
 constexpr std::size_t kLauncherMaxIcons = 100;
 // Largest "launcher.dat" read, and largest picture side accepted from a package.
 constexpr std::size_t kLauncherMaxFileBytes = 1u << 20;
@@ -38,9 +39,10 @@ inline constexpr char32_t kAltBanerMarker[] = U"<ALTBANER>";
 inline constexpr char32_t kBanerFlagKey[] = U"SHOWSELF";
 
 // Reads the bytes of a "launcher.dat" (one character per byte, line feeds end lines, carriage
-// returns dropped). `picture` is asked once per block whether its GFX picture is there (and may
-// load it); a missing one is that block's loader error. `appId` is this game's id: its icon is
-// dropped, its banner refused unless flagged.
+// returns dropped). `picture` is asked once per distinct GFX name whether that picture is there
+// (and may load it), with the kind of the first block naming it; a missing one is the loader
+// error of every block naming it. `appId` is this game's id: its icon is dropped, its banner
+// refused unless flagged.
 LauncherPackageData readLauncherDat(std::string_view bytes, const UString& appId,
                                     const std::function<bool(const UString& gfx, LauncherPictureKind)>& picture);
 

@@ -9,6 +9,7 @@
 #include "framework/Letterbox.h"
 #include "framework/TDeltaTime.h"
 #include "framework/TOptions.h"
+#include "framework/TProfileManager.h"
 #include "frontend/FileDownloader.h"
 #include "frontend/LauncherPackage.h"
 #include "platform/Draw.h"
@@ -17,6 +18,7 @@
 #include "platform/System.h"
 
 std::unique_ptr<TLauncher> launcher;
+int isLauncherAvailable = 0;
 
 namespace {
 
@@ -116,11 +118,15 @@ TLauncher::TLauncher(const UString& appId_, const UString& packageUrl_, const US
     : appId(appId_), packageUrl(packageUrl_), preferencesLocation(preferencesLocation_) {}
 
 UString TLauncher::packageFolder() const {
-    if (plat::fileType(bDir + U"localLauncher.txt") != 0) return bDir + U"gfx/launcher/package/";
-    return preferencesLocation + U"/launcher/package/";
+    const UString shipped = bDir + U"gfx/launcher/package/";
+    if (plat::fileType(bDir + U"localLauncher.txt") != 0 || preferencesLocation.empty()) return shipped;
+    const UString own = preferencesLocation + U"/launcher/package/";
+    return plat::fileType(own) == plat::FILETYPE_NONE ? shipped : own;
 }
 
 void TLauncher::CheckPackage() {
+    // Without a user data folder nothing is written anywhere.
+    if (preferencesLocation.empty()) return;
     const UString dst = preferencesLocation + U"/launcher/package";
     if (plat::fileType(dst) != 0) return;
     plat::createDir(preferencesLocation + U"/launcher");
@@ -158,19 +164,19 @@ void TLauncher::Setup() {
 
     loading = 1;
     LauncherPackageData data;
-    // Pictures per block kind and name, loaded once when the block is read.
-    std::map<std::pair<int, UString>, plat::PictureRef> pics;
+    // Pictures by name, each decoded once however many blocks name it.
+    std::map<UString, plat::PictureRef> pics;
     const auto bytes = plat::loadBytes(P + U"launcher.dat");
     if (!bytes || bytes->size() > kLauncherMaxFileBytes) {
         data.error = U"loader error1";
     } else {
-        data = readLauncherDat(*bytes, appId, [&](const UString& gfx, LauncherPictureKind kind) {
+        data = readLauncherDat(*bytes, appId, [&](const UString& gfx, LauncherPictureKind) {
             // Names from the package stay inside the package folder; huge pictures are refused
             // before decoding.
             if (!launcherPictureUsable(P, gfx)) return false;
             auto p = plat::loadPicture(P + gfx);
             if (!p) return false;
-            pics[{static_cast<int>(kind), gfx}] = p;
+            pics[gfx] = p;
             return true;
         });
     }
@@ -185,7 +191,7 @@ void TLauncher::Setup() {
             icon->nr = static_cast<int>(icons.size());
             icon->appId = e.appId;
             icon->url = e.url;
-            icon->gfx = pics[{static_cast<int>(LauncherPictureKind::Icon), e.gfx}];
+            icon->gfx = pics[e.gfx];
             icons.push_back(icon);
         }
         // One picture may serve several icons; they share its handle at the top middle.
@@ -195,9 +201,11 @@ void TLauncher::Setup() {
             baner = std::make_shared<TLauncherBaner>();
             baner->appId = data.baner->appId;
             baner->url = data.baner->url;
-            auto p = pics[{static_cast<int>(LauncherPictureKind::AltBaner), data.baner->gfx}];
-            auto q = pics[{static_cast<int>(LauncherPictureKind::Baner), data.baner->gfx}];
-            baner->gfx = p ? p : q;
+            baner->gfx = pics[data.baner->gfx];
+            // A picture an icon shows too gets a copy of its pixels for the banner's own handle.
+            const bool iconToo = std::any_of(icons.begin(), icons.end(),
+                                             [&](const auto& i) { return i->gfx && i->gfx == baner->gfx; });
+            if (iconToo) baner->gfx = plat::pictureFromPixmap(plat::cellPixmap(baner->gfx, 0));
             if (baner->gfx) plat::midHandle(baner->gfx);
             baner->x = 512;
             baner->y = 670;
@@ -276,7 +284,7 @@ void TLauncher::Draw() {
 }
 
 void TLauncher::Request() {
-    if (loading) return;
+    if (loading || preferencesLocation.empty()) return;
     FileDownloader::sharedDownloader().appId = appId;
     RequestForPackage(packageUrl, version, preferencesLocation + U"/launcher/package");
 }
@@ -305,6 +313,27 @@ UString TLauncher::ShowLauncher(int inGame_) {
     SetAspectResolution(3, 800, 600);
     plat::flushMouse();
     return U"MAIN-MENU";
+}
+
+void InitLauncher(const UString& appId, const UString& packageUrl, const UString& preferencesLocation) {
+    launcher = std::make_unique<TLauncher>(appId, packageUrl, preferencesLocation);
+    const bool shown = isLauncherAvailable != 0 && plat::fileType(bDir + U"noLauncher.txt") == 0;
+    if (shown && plat::fileType(TProfileManager::mainFile) == plat::FILETYPE_FILE) launcher->CheckPackage();
+    launcher->Setup();
+}
+
+void InitLauncherAtStart(const UString& appId, const UString& packageUrl) {
+    InitLauncher(appId, packageUrl, myDocsFolder);
+}
+
+void LauncherAppInitiation() {
+    if (isLauncherAvailable == 0 || !launcher) return;
+    launcher->ShowLauncher(0);
+    launcher->Request();
+}
+
+void RequestLauncherPackage() {
+    if (launcher) launcher->Request();
 }
 
 UString launcherPackageAddress() {

@@ -96,11 +96,27 @@ public:
 
     // Runs the screen until PLAY has faded it out; always "MAIN-MENU".
     UString ShowLauncher(int inGame);
-    // The package folder read by Setup (ending in "/").
+    // The package folder read by Setup (ending in "/"): the one in the user data folder, or the
+    // shipped one in local test mode, without a user data folder or while nothing is copied yet.
     UString packageFolder() const;
 };
 
 extern std::unique_ptr<TLauncher> launcher;
+// The file type (0 none, 1 file, 2 folder) of the resource folder's "data/launcher.txt": only with
+// it is the launcher shown at start and asked for newer packages.
+extern int isLauncherAvailable;
+
+// Creates `launcher` for the game appId, asking packageUrl for newer packages, with its package
+// in the user data folder preferencesLocation, and reads the package. The package is copied
+// there only for a launcher that is shown and only once the players' own files are written: a
+// nearly full home keeps its room for the first save; until then the shipped one is read.
+void InitLauncher(const UString& appId, const UString& packageUrl, const UString& preferencesLocation);
+// The same in the user data folder myDocsFolder.
+void InitLauncherAtStart(const UString& appId, const UString& packageUrl);
+// With isLauncherAvailable set: the launcher screen, then the request for a newer package.
+void LauncherAppInitiation();
+// The request for a newer package.
+void RequestLauncherPackage();
 
 // The package address: the first line of the resource folder's "data/launcher.txt" (the file
 // whose presence turns the launcher on), blanks trimmed; "" when the file or the line is missing.

@@ -257,33 +257,12 @@ UString decodeText(std::string_view bytes) {
         return fromUtf8(bytes.substr(3));
     if (bytes.size() >= 2 && ((byte(0) == 0xFE && byte(1) == 0xFF) || (byte(0) == 0xFF && byte(1) == 0xFE))) {
         const bool big = byte(0) == 0xFE;
-        UString out;
-        out.reserve(bytes.size() / 2);
-        std::size_t i = 2;
-        auto unit = [&](std::size_t k) -> char32_t {
-            return big ? (static_cast<char32_t>(byte(k)) << 8) | byte(k + 1)
-                       : (static_cast<char32_t>(byte(k + 1)) << 8) | byte(k);
-        };
-        while (i + 1 < bytes.size()) {
-            char32_t u = unit(i);
-            i += 2;
-            if (u >= 0xD800 && u <= 0xDBFF) {
-                if (i + 1 < bytes.size()) {
-                    char32_t lo = unit(i);
-                    if (lo >= 0xDC00 && lo <= 0xDFFF) {
-                        out += 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00);
-                        i += 2;
-                        continue;
-                    }
-                }
-                out += 0xFFFD;
-            } else if (u >= 0xDC00 && u <= 0xDFFF) {
-                out += 0xFFFD;
-            } else {
-                out += u;
-            }
-        }
-        if (i < bytes.size()) out += 0xFFFD;  // odd trailing byte
+        std::u16string units;
+        units.reserve(bytes.size() / 2);
+        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+            units += static_cast<char16_t>(big ? (byte(i) << 8) | byte(i + 1) : (byte(i + 1) << 8) | byte(i));
+        UString out = fromUtf16(units);
+        if (bytes.size() % 2 == 1) out += 0xFFFD;  // odd trailing byte
         return out;
     }
     return fromLatin1(bytes);

@@ -261,16 +261,27 @@ int start(const std::string& url, const std::string& path, const Limits& limits,
         return failLater(std::move(t->done), "network unavailable");
     }
     t->easy = e;
-    curl().easy_setopt(e, CURLOPT_URL, url.c_str());
-    curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
-    curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl().easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-    curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    // Gives the transfer up before it has started; nothing of it stays behind.
+    const auto abandon = [&](const char* why) {
+        curl().easy_cleanup(e);
+        if (t->fd >= 0) {
+            ::close(t->fd);
+            ::unlink(path.c_str());
+        }
+        return failLater(std::move(t->done), why);
+    };
+    // The limits that keep a transfer to verified https must all be taken: a library that
+    // refuses one (an older libcurl without the protocol lists would allow http) runs nothing.
+    const auto limit = [&](CURLoption option, auto value) { return curl().easy_setopt(e, option, value) == CURLE_OK; };
     // Tests point the layer at their own certificate authority; verification stays on.
     const std::string ca = envVar("QM_TLS_CA_FILE");
-    if (!ca.empty()) curl().easy_setopt(e, CURLOPT_CAINFO, ca.c_str());
+    const bool limited = limit(CURLOPT_PROTOCOLS_STR, "https") && limit(CURLOPT_REDIR_PROTOCOLS_STR, "https") &&
+                         limit(CURLOPT_SSL_VERIFYPEER, 1L) && limit(CURLOPT_SSL_VERIFYHOST, 2L) &&
+                         (ca.empty() || limit(CURLOPT_CAINFO, ca.c_str()));
+    if (!limited) return abandon("network unavailable: the https limits cannot be set");
+    curl().easy_setopt(e, CURLOPT_URL, url.c_str());
+    curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl().easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
     curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, limits.timeoutMs);
     curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits.timeoutMs);
     curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
@@ -280,14 +291,7 @@ int start(const std::string& url, const std::string& path, const Limits& limits,
     curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
     curl().easy_setopt(e, CURLOPT_USERAGENT, "Quillmere");
     const int id = t->id;
-    if (curl().multi_add_handle(s.multi, e) != CURLM_OK) {
-        curl().easy_cleanup(e);
-        if (t->fd >= 0) {
-            ::close(t->fd);
-            ::unlink(path.c_str());
-        }
-        return failLater(std::move(t->done), "network unavailable");
-    }
+    if (curl().multi_add_handle(s.multi, e) != CURLM_OK) return abandon("network unavailable");
     s.transfers.emplace(e, std::move(t));
     ensureHook();
     return id;

@@ -43,7 +43,14 @@ const Api* loadOnce(const char* soname, void (*fill)(Loader&, Api&)) {
 
 }  // namespace
 
+namespace {
+const CurlApi* g_curlOverride = nullptr;
+}  // namespace
+
+void overrideCurlApi(const CurlApi* api) { g_curlOverride = api; }
+
 const CurlApi* curlApi() {
+    if (g_curlOverride) return g_curlOverride;
     return loadOnce<CurlApi>("libcurl.so.4", [](Loader& l, CurlApi& a) {
         l.get(a.global_init, "curl_global_init");
         l.get(a.global_cleanup, "curl_global_cleanup");

@@ -173,6 +173,39 @@ std::string toLatin1(const UString& s) {
     return out;
 }
 
+std::u16string toUtf16(const UString& s) {
+    std::u16string out;
+    out.reserve(s.size());
+    for (char32_t c : s) {
+        if (c >= 0x10000 && c <= 0x10FFFF) {
+            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            out += u'\uFFFD';
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+    }
+    return out;
+}
+
+UString fromUtf16(std::u16string_view s) {
+    UString out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char32_t u = s[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            out += 0x10000 + ((u - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            ++i;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            out += 0xFFFD;
+        } else {
+            out += u;
+        }
+    }
+    return out;
+}
+
 UString upper(const UString& s) {
     UString out = s;
     for (char32_t& c : out) c = upperChar(c);
@@ -202,7 +235,7 @@ UString trim(const UString& s) {
 int textToInt(const UString& s) {
     std::size_t i = 0;
     const std::size_t n = s.size();
-    while (i < n && isWhite(s[i])) ++i;
+    while (i < n && s[i] == U' ') ++i;  // blanks only: a tab or a line break before the digits reads 0
     bool neg = false;
     if (i < n && (s[i] == U'-' || s[i] == U'+')) {
         neg = s[i] == U'-';

@@ -16,6 +16,10 @@ UString fromUtf8(std::string_view s);
 UString fromLatin1(std::string_view s);
 // Low eight bits of every character, as key/group files are written.
 std::string toLatin1(const UString& s);
+// The system's UTF-16 strings <-> game string: surrogate pairs for characters above U+FFFF; a
+// lone surrogate, or a character beyond U+10FFFF or itself a surrogate, becomes U+FFFD.
+std::u16string toUtf16(const UString& s);
+UString fromUtf16(std::u16string_view s);
 
 // Upper/lower case: a-z, and the simple Unicode case mapping for characters above U+00B4
 // (Latin-1, Polish and other accented letters); other characters unchanged. Every name of
@@ -30,7 +34,7 @@ UString lower(const UString& s);
 bool equalsNoCase(const UString& a, const UString& b);
 UString trim(const UString& s);  // every character with a code of 32 or less, at both ends
 
-// Text -> integer the way layout values are read: leading white space, optional sign, decimal digits
+// Text -> integer the way layout values are read: leading blanks, optional sign, decimal digits
 // up to the first other character; "$" prefix hexadecimal, "%" prefix binary; 0 without digits.
 // Saturates at the int range.
 int textToInt(const UString& s);

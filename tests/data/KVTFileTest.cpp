@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 
@@ -325,6 +326,9 @@ TEST(KVTWrite, NumberTextsWrittenAsTheyRead) {
         {U"1.5\"5", "k = 1.50000000"},
         {U"2.5}", "k = 2.5"},
         {U"1000000000000000000000000000000000000000\u0141" U"e-95", "k = 1e39"},  // past the float range
+        // Just past the 64-bit range: the integer reading saturates without overflowing.
+        {U"9223372036854775808", "k = 9223372036854775807"},
+        {U"-00000000009223372036854775808\r7E-9", "k = -9223372036854775807"},
     };
     for (const auto& c : cases) {
         TKVTEntry e;
@@ -389,6 +393,31 @@ TEST(KVTWrite, UnwritableNamesKeepTheTree) {
     c.setString(U"G::\u0180", U"x");
     EXPECT_EQ(c.entriesIn(U"G"), 1);
     EXPECT_EQ(bytesOf(c.toText()), "G {\n\t? = \"x\"\n}\n\n");
+}
+
+// A first group whose name starts with the characters of a byte-order mark's bytes: the saved
+// file is read again one byte per character, the name and the tree as they were.
+TEST(KVTWrite, FirstNameLikeAByteOrderMarkReadsBackAsItIs) {
+    const std::string dir = qmtest::makeTempDir("kvt-bom-");
+    const std::u32string names[] = {U"\u00EF\u00BB\u00BFtiles", U"\u00FE\u00FFx", U"\u00FF\u00FE", U"\u00EF\u00BB"};
+    for (const std::u32string& name : names) {
+        SCOPED_TRACE(plat::toUtf8(name));
+        TKVTFile f;
+        f.setFloat(name + U"::k", 7);
+        f.setString(U"second::s", U"\u00E9t\u00E9");
+        const UString path = plat::fromUtf8(dir + "/f.dat");
+        ASSERT_TRUE(f.save(path));
+        TKVTFile back = loadKVTFile(path);
+        ASSERT_EQ(back.groupsIn(U""), 2);
+        EXPECT_EQ(back._grupa._listaGrup[0]->_id, name);
+        EXPECT_EQ(back.getFloat(name + U"::k"), 7.f);
+        EXPECT_EQ(back.getString(U"second::s"), U"\u00E9t\u00E9");
+    }
+    // Any other first name is written first, with nothing before it.
+    TKVTFile plain;
+    plain.setFloat(U"\u00EFx::k", 1);
+    EXPECT_EQ(plain.toBytes(), "\xEFx {\n\tk = 1\n}\n\n");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(KVTSplit, Table) {

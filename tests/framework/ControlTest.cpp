@@ -73,8 +73,8 @@ TEST_F(ControlSteps, TheLoopRunsEachPlaceItsScreenReturnsUntilEnd) {
     treeScreen = std::make_unique<ScriptedTree>();
     screensRun.clear();
     plat::headless::clearRecords();
-    Control::start();
-    Control::mainLoop();
+    Control::_Where = U"END";
+    start();  // from the main menu, whatever the place was
     EXPECT_EQ(screensRun, (std::vector<std::string>{"menu", "tree", "menu", "menu"}));
     EXPECT_EQ(prof().nrLeveluQuest, 1);  // NEW-QUEST ran between the menu and the tree
     EXPECT_EQ(plat::headless::printedLines().back(), U"Unknown place: Nowhere");

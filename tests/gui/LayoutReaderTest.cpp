@@ -163,7 +163,10 @@ INSTANTIATE_TEST_SUITE_P(Numbers, TextPositionTest,
                                            PosCase{"$10 %101", 16, 5, 10000000},
                                            PosCase{"-7 +8", -7, 8, 10000000},
                                            PosCase{"x7 12abc", 0, 12, 10000000}, PosCase{"5", 5, 0, 10000000},
-                                           PosCase{"", 0, 0, 10000000}, PosCase{"1 2 3 4", 1, 2, 10000000}));
+                                           PosCase{"", 0, 0, 10000000}, PosCase{"1 2 3 4", 1, 2, 10000000},
+                                           // Only blanks come before the digits of a piece.
+                                           PosCase{"10 \t5", 10, 0, 10000000},
+                                           PosCase{"10 \v5 \f6", 10, 0, 0}));
 
 TEST_F(LayoutTest, TextKeysAndDefaults) {
     auto g = layout(
@@ -195,13 +198,16 @@ TEST_F(LayoutTest, TextReferencesResolveAgainstTheLayoutFolder) {
     writeFile("lay/texts.txt", "first\n\nsecond\n");
     auto g = layout(
         "TEXT a { TXT = [texts.txt|2] }\nTEXT b { TXT = [texts.txt|0] }\n"
-        "TEXT c { TXT = [texts.txt|9] }\nTEXT d { TXT = [x] }\nTEXT e { TXT = [] }",
+        "TEXT c { TXT = [texts.txt|9] }\nTEXT d { TXT = [x] }\nTEXT e { TXT = [] }\n"
+        "TEXT f { TXT = \"[texts.txt|\r2]\" }\nTEXT g { TXT = \"[texts.txt| 2]\" }",
         "lay/t.gui");
     EXPECT_EQ(g->getItemAs<TText>(U"a")->_txt, U"second");
     EXPECT_EQ(g->getItemAs<TText>(U"b")->_txt, U"(BEYOND TEXT ARRAY LENGTH!)");
     EXPECT_EQ(g->getItemAs<TText>(U"c")->_txt, U"(BEYOND TEXT ARRAY LENGTH!)");
     EXPECT_EQ(g->getItemAs<TText>(U"d")->_txt, U"(BEYOND TEXT ARRAY LENGTH!)");
     EXPECT_EQ(g->getItemAs<TText>(U"e")->_txt, U"(BEYOND TEXT ARRAY LENGTH!)");
+    EXPECT_EQ(g->getItemAs<TText>(U"f")->_txt, U"(BEYOND TEXT ARRAY LENGTH!)");  // "\r2" reads 0
+    EXPECT_EQ(g->getItemAs<TText>(U"g")->_txt, U"second");
     EXPECT_EQ(TText::odczytajTekst(U"[" + path("lay/texts.txt") + U"|1]"), U"first");
 }
 

@@ -96,10 +96,36 @@ TEST(LauncherDat, HeaderBlocksAndLoaderErrors) {
     EXPECT_EQ(filled.icons[0].url, U"https://x.example/?s=quillmere&t=quillmere");
 }
 
-TEST(LauncherDat, IconCountIsCapped) {
-    std::string text = kHead;
-    for (int i = 0; i < 150; ++i) text += icon("g" + std::to_string(i));
-    EXPECT_EQ(read(text).icons.size(), kLauncherMaxIcons);
+// The first kLauncherMaxIcons icon blocks are read (this game's own among them); the rest are
+// passed over, their pictures never asked about, and a banner after them is still read.
+TEST(LauncherDat, IconBlocksPastTheCapAreNotRead) {
+    std::string text = kHead + icon("quillmere", "own.png");
+    for (int i = 0; i < 150; ++i) text += icon("g" + std::to_string(i), "p" + std::to_string(i) + ".png");
+    text += baner("other");
+    text += "<ICON>\nAPPID|cut\n";  // a block past the cap cut by the end of the file: not read either
+    std::vector<std::string> asked;
+    const auto d = readLauncherDat(text, U"quillmere", [&](const UString& gfx, LauncherPictureKind) {
+        asked.push_back(plat::toUtf8(gfx));
+        return true;
+    });
+    EXPECT_EQ(d.error, U"");
+    EXPECT_EQ(d.icons.size(), kLauncherMaxIcons - 1);
+    EXPECT_EQ(plat::toUtf8(d.icons.back().appId), "g98");
+    ASSERT_EQ(asked.size(), kLauncherMaxIcons + 1);  // the hundred icons and the banner
+    EXPECT_EQ(asked.back(), "b.png");
+    EXPECT_EQ(d.baner ? plat::toUtf8(d.baner->appId) : "", "other");
+}
+
+// Each picture name is asked about once, whichever blocks name it; a missing one fails every
+// block naming it.
+TEST(LauncherDat, EachPictureNameIsAskedOnce) {
+    std::string text = kHead + baner("other", "0", "i.png");
+    for (int i = 0; i < 40; ++i) text += icon("g" + std::to_string(i));
+    int asked = 0;
+    auto count = [&](const UString&, LauncherPictureKind) { return ++asked, true; };
+    EXPECT_EQ(readLauncherDat(text, U"quillmere", count).icons.size(), 40u);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(read(kHead + icon("a") + icon("b", "missing.png") + icon("c", "missing.png")).error, U"loader error12");
 }
 
 // Names from a downloaded package stay inside its folder, and huge pictures are refused before

@@ -9,6 +9,7 @@
 
 #include "framework/Letterbox.h"
 #include "framework/TDeltaTime.h"
+#include "frontend/LauncherPackage.h"
 #include "launcher/LauncherFixture.h"
 #include "platform/Draw.h"
 #include "platform/Files.h"
@@ -185,6 +186,40 @@ TEST_F(LauncherScreen, FormatErrorsAndPicturesOutsideThePackageAreNotShown) {
     const auto flips = plat::headless::flips();
     EXPECT_EQ(launcher->ShowLauncher(0), U"MAIN-MENU");
     EXPECT_EQ(plat::headless::flips(), flips);
+}
+
+// Hundreds of blocks naming one big picture: the picture is decoded once, for the screen and for
+// the check of a downloaded package, and no icon block past the cap is read.
+TEST_F(LauncherScreen, OnePictureNamedByEveryBlockIsDecodedOnce) {
+    plat::Pixmap pm;
+    pm.w = pm.h = 512;
+    pm.rgba.assign(static_cast<std::size_t>(pm.w) * pm.h, 0xff2060a0u);
+    ASSERT_TRUE(plat::savePng(pm, plat::fromUtf8((box.package() / "big.png").string())));
+    std::string dat = "<HEADER>\nHEADERVARS|4\nICONVARS|3\nBANERVARS|3\nVERSION|2\n"
+                      "<BANER>\nAPPID|b\nURL|https://b.example/\nGFX|big.png\n";
+    for (int i = 0; i < 800; ++i) dat += "<ICON>\nAPPID|g" + std::to_string(i) + "\nURL|https://g.example/\nGFX|big.png\n";
+    // Past the cap, a block naming a missing picture is never looked at.
+    dat += "<ICON>\nAPPID|late\nURL|https://g.example/\nGFX|missing.png\n";
+    std::ofstream(box.package() / "launcher.dat", std::ios::binary) << dat;
+
+    std::map<std::string, int> reads;
+    plat::setPictureReadObserver([&](const UString& path) { ++reads[fs::path(plat::toUtf8(path)).filename().string()]; });
+    launcher->Setup();
+    EXPECT_EQ(checkLauncherPackage(plat::fromUtf8(box.package().string() + "/"), U"quillmere"), U"");
+    plat::setPictureReadObserver(nullptr);
+
+    EXPECT_EQ(reads["big.png"], 2);  // once by the screen, once by the package check
+    EXPECT_EQ(reads.count("missing.png"), 0u);
+    EXPECT_EQ(launcher->corrupted, 0);
+    ASSERT_EQ(launcher->icons.size(), kLauncherMaxIcons);
+    EXPECT_EQ(launcher->icons.back()->appId, U"g99");
+    // The icons share the picture with its handle at the top middle; the banner has its own copy
+    // with the handle in the middle.
+    ASSERT_TRUE(launcher->baner && launcher->baner->gfx && launcher->icons[0]->gfx);
+    EXPECT_EQ(launcher->icons[0]->gfx, launcher->icons[99]->gfx);
+    EXPECT_EQ(plat::handleY(launcher->icons[0]->gfx), 0);
+    EXPECT_EQ(plat::handleY(launcher->baner->gfx), 256);
+    EXPECT_EQ(plat::imageWidth(launcher->baner->gfx), 512);
 }
 
 TEST_F(LauncherScreen, PlayFadesOutAndRestoresTheGameScreen) {

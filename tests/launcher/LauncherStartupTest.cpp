@@ -8,6 +8,7 @@
 
 #include "app/Startup.h"
 #include "framework/Letterbox.h"
+#include "framework/TProfileManager.h"
 #include "game/GameEnv.h"
 #include "launcher/LauncherFixture.h"
 #include "launcher/LocalHttps.h"
@@ -46,17 +47,76 @@ int startGame(const std::string& res) {
     createGlobals();
     init();
     plat::headless::setFlipHook(nullptr);
+    if (plat::mouseDown(1)) plat::headless::mouseRelease(1);  // the next start begins with it up
     return shown;
 }
 
-TEST(LauncherStartup, WithoutTheMarkerNothingIsShownOrAsked) {
+// A home of its own for each start-up test.
+void freshHome() { setenv("HOME", qmtest::makeTempDir("qm-home-").c_str(), 1); }
+
+std::string userPackage() { return plat::toUtf8(myDocsFolder) + "/launcher/package"; }
+
+// A first start, and the players' own files written as the game saves them.
+std::string startAndSavePlayers(const std::string& res) {
+    startGame(res);
+    profileManager->save();
+    EXPECT_TRUE(fs::is_regular_file(plat::toUtf8(TProfileManager::mainFile)));
+    return userPackage();
+}
+
+TEST(LauncherStartup, WithoutTheMarkerNothingIsShownAskedOrCopied) {
+    freshHome();
     const std::string res = resourceCopy();
+    startAndSavePlayers(res);
     EXPECT_EQ(startGame(res), 0);
     ASSERT_TRUE(launcher);
-    EXPECT_EQ(launcher->version, 1);  // copied and read all the same
+    EXPECT_EQ(launcher->version, 1);  // the shipped package is read all the same
     EXPECT_EQ(launcher->icons.size(), 7u);
-    EXPECT_TRUE(fs::is_regular_file(plat::toUtf8(myDocsFolder) + "/launcher/package/launcher.dat"));
+    EXPECT_FALSE(fs::exists(plat::toUtf8(myDocsFolder) + "/launcher"));
     EXPECT_EQ(FileDownloader::sharedDownloader().state, FileDownloader::State::Idle);
+}
+
+// The package is copied into the user folder only for a launcher that is shown, and only once the
+// players' own files are there: the first start shows the shipped package where it is.
+TEST(LauncherStartup, PackageCopiedOnlyWhenShownAndAfterThePlayersFiles) {
+    freshHome();
+    const std::string res = resourceCopy();
+    std::ofstream(res + "/data/launcher.txt") << "\n";  // shown, asks no server
+    EXPECT_GT(startGame(res), 30);
+    EXPECT_FALSE(fs::exists(userPackage()));
+    EXPECT_EQ(launcher->version, 1);
+    EXPECT_EQ(launcher->icons.size(), 7u);
+    const std::string pkg = startAndSavePlayers(res);
+    EXPECT_TRUE(fs::is_regular_file(pkg + "/launcher.dat"));
+    EXPECT_EQ(launcher->packageFolder(), plat::fromUtf8(pkg + "/"));
+    EXPECT_EQ(launcher->icons.size(), 7u);
+    // A release that skips the screen copies nothing either.
+    freshHome();
+    std::ofstream(res + "/noLauncher.txt") << "";
+    startAndSavePlayers(res);
+    startGame(res);
+    EXPECT_FALSE(fs::exists(userPackage()));
+}
+
+// Without a user data folder the launcher writes nothing anywhere (no folder at the root of the
+// file system) and asks nothing; it shows the shipped package.
+TEST(LauncherStartup, WithoutAUserFolderNothingIsWritten) {
+    Sandbox box;
+    if (fs::exists("/launcher")) GTEST_SKIP() << "/launcher is there already";
+    isLauncherAvailable = 1;
+    FileDownloader::sharedDownloader() = FileDownloader();
+    InitLauncher(U"quillmere", U"https://127.0.0.1:9/reply.txt", U"");
+    launcher->CheckPackage();
+    RequestLauncherPackage();
+    plat::pollSystem();
+    const bool written = fs::exists("/launcher");
+    if (written) fs::remove_all("/launcher");  // made by this test
+    EXPECT_FALSE(written);
+    EXPECT_EQ(FileDownloader::sharedDownloader().state, FileDownloader::State::Idle);
+    EXPECT_EQ(launcher->version, 1);
+    EXPECT_EQ(launcher->icons.size(), 7u);
+    isLauncherAvailable = 0;
+    launcher.reset();
 }
 
 TEST(LauncherStartup, ShownFirstThenTheNextStartReadsTheNewPackage) {
@@ -70,6 +130,7 @@ TEST(LauncherStartup, ShownFirstThenTheNextStartReadsTheNewPackage) {
     fs::copy_file(zips + "/good.zip", server.root + "/good.zip");
     server.put("reply.txt", "TolvaroLauncherPackage|5|" + server.url("good.zip"));
 
+    freshHome();
     const std::string res = resourceCopy();
     std::ofstream(res + "/data/launcher.txt") << "  " << server.url("reply.txt") << "  \nsecond line\n";
     EXPECT_GT(startGame(res), 30);

@@ -4,12 +4,14 @@
 // next start.
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <fstream>
 #include <set>
 
 #include "launcher/LauncherFixture.h"
 #include "launcher/LocalHttps.h"
 #include "platform/Headless.h"
+#include "platform/detail/NetLibraries.h"
 
 namespace {
 
@@ -182,6 +184,79 @@ TEST_F(LauncherHttps, OnlyANewerGoodPackageReplacesTheOldOne) {
             EXPECT_EQ(snapshot(box.root), before) << d.failure;
         }
     }
+}
+
+// libcurl as an older library would be: it refuses one option and forwards the rest; every
+// transfer handed to it is counted.
+struct RefusingCurl {
+    static inline const plat::detail::CurlApi* real = nullptr;
+    static inline CURLoption refused{};
+    static inline int added = 0;
+    static CURLcode setopt(CURL* e, CURLoption o, ...) {
+        va_list ap;
+        // The option is an enumeration, taken the way libcurl's own setopt takes it.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+        va_start(ap, o);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
+        CURLcode r;
+        if (o == refused)
+            r = CURLE_UNKNOWN_OPTION;
+        else if (o < CURLOPTTYPE_OBJECTPOINT)
+            r = real->easy_setopt(e, o, va_arg(ap, long));
+        else if (o >= CURLOPTTYPE_OFF_T && o < CURLOPTTYPE_BLOB)
+            r = real->easy_setopt(e, o, va_arg(ap, curl_off_t));
+        else
+            r = real->easy_setopt(e, o, va_arg(ap, void*));
+        va_end(ap);
+        return r;
+    }
+    static CURLMcode add(CURLM* m, CURL* e) {
+        ++added;
+        return real->multi_add_handle(m, e);
+    }
+};
+
+// A library that cannot keep the transfer to verified https runs none: the update ends with the
+// network error and the package stays as it was.
+TEST_F(LauncherHttps, NoTransferWhenAnHttpsLimitCannotBeSet) {
+    server->put("reply.txt", "TolvaroLauncherPackage|5|" + server->url("good.zip"));
+    RefusingCurl::real = plat::detail::curlApi();
+    ASSERT_TRUE(RefusingCurl::real);
+    plat::detail::CurlApi api = *RefusingCurl::real;
+    api.easy_setopt = &RefusingCurl::setopt;
+    api.multi_add_handle = &RefusingCurl::add;
+    auto l = box.start();
+    l->packageUrl = plat::fromUtf8(server->url("reply.txt"));
+    for (CURLoption o : {CURLOPT_PROTOCOLS_STR, CURLOPT_REDIR_PROTOCOLS_STR, CURLOPT_SSL_VERIFYPEER,
+                         CURLOPT_SSL_VERIFYHOST, CURLOPT_CAINFO}) {
+        SCOPED_TRACE(static_cast<int>(o));
+        RefusingCurl::refused = o;
+        RefusingCurl::added = 0;
+        d = FileDownloader();
+        plat::detail::overrideCurlApi(&api);
+        l->Request();
+        waitForUpdate();
+        plat::detail::overrideCurlApi(nullptr);
+        EXPECT_EQ(RefusingCurl::added, 0);
+        EXPECT_EQ(d.state, FileDownloader::State::Failed);
+        EXPECT_EQ(d.failure.rfind("network unavailable", 0), 0u) << d.failure;
+    }
+    EXPECT_EQ(nextStart().first, 1);
+    // The same library taking every option downloads the package.
+    RefusingCurl::refused = CURLOPT_LASTENTRY;
+    d = FileDownloader();
+    plat::detail::overrideCurlApi(&api);
+    l->Request();
+    waitForUpdate();
+    plat::detail::overrideCurlApi(nullptr);
+    EXPECT_EQ(RefusingCurl::added, 2);  // the request and the download
+    EXPECT_EQ(d.state, FileDownloader::State::Done) << d.failure;
+    EXPECT_EQ(nextStart().first, 5);
 }
 
 // The launcher asks once, for its own version, and only while it is not reading its package.

@@ -1,4 +1,4 @@
-// Text helpers: UTF-8 round trips, case rules, trimming and the number <-> text conversions.
+// Text helpers: UTF-8 and UTF-16 round trips, case rules, trimming and the number <-> text conversions.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
 #include "platform/UString.h"
 
 using namespace plat;
@@ -32,6 +33,18 @@ TEST(UString, Utf8RoundTripAndInvalidBytes) {
 TEST(UString, Latin1KeepsLowEightBits) {
     EXPECT_EQ(fromLatin1("\xE9\xFF"), U"\u00e9\u00ff");
     EXPECT_EQ(toLatin1(U"a\u00e9\u0141"), std::string("a\xE9\x41"));
+}
+
+TEST(UString, Utf16BothWays) {
+    const UString text = U"a\u00E9\u20AC\U0001F384z";
+    EXPECT_EQ(toUtf16(text), std::u16string(u"a\u00E9\u20AC\xD83C\xDF84z"));
+    EXPECT_EQ(fromUtf16(toUtf16(text)), text);
+    // What UTF-16 cannot carry, and lone surrogates, become U+FFFD.
+    EXPECT_EQ(toUtf16(UString{0x110000, 0xD800, U'x'}), std::u16string(u"\uFFFD\uFFFDx"));
+    const char16_t lone[] = {0xD83C, u'x', 0xDF84, 0xD83C};
+    EXPECT_EQ(fromUtf16(std::u16string_view(lone, 4)), UString(U"\uFFFDx\uFFFD\uFFFD"));
+    // The reader of UTF-16 files decodes the same way.
+    EXPECT_EQ(decodeText(std::string("\xFF\xFE" "a\0" "\x3C\xD8" "x\0", 8)), UString(U"a\uFFFDx"));
 }
 
 TEST(UString, CaseRules) {
@@ -72,9 +85,14 @@ TEST(UString, TextToInt) {
         {U"-99999999999999999999", std::numeric_limits<int>::min()},
         {U"-2147483648", std::numeric_limits<int>::min()},
         {U"$FFFFFFFFFF", std::numeric_limits<int>::max()},
-        {U"\t\n 7", 7},
-        {U"\v\f\r7", 7},
-        {U"\x01" U"7", 0},  // only white space is skipped
+        {U"   7", 7},
+        // Only blanks are skipped: every other character before the digits reads 0.
+        {U"\t5", 0},
+        {U"\n7", 0},
+        {U" \v7", 0},
+        {U"\f7", 0},
+        {U"\r2", 0},
+        {U"\x01" U"7", 0},
         {U"- 5", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(textToInt(c.text), c.value) << toUtf8(c.text);

@@ -37,6 +37,9 @@ struct ZipApi {
 
 // Null when the library or one of its functions is missing (said once on standard error).
 const CurlApi* curlApi();
+// Tests only: functions that stand in for libcurl's (a library that refuses an option); null
+// gives the library again.
+void overrideCurlApi(const CurlApi* api);
 const ZipApi* zipApi();
 
 }  // namespace plat::detail
