@@ -113,7 +113,13 @@ TEST_F(AtomicSaveTest, StartRemovesOnlyLeftoverTemporariesOfTheUserFolder) {
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_TRUE(fs::is_directory(docs + "/Data/folder.tmp.0123456789abcdef"));
     EXPECT_EQ(bytes(plat::fromUtf8(outside + "/victim.dat.tmp.0123456789abcdef")), "not ours");
+    // What stayed goes now, so the tests after this one find the user folder as they expect.
     std::error_code ec;
+    for (const char* f : stay) fs::remove(docs + "/" + f, ec);
+    fs::remove(link, ec);
+    fs::remove(docs + "/Profiles/elsewhere", ec);
+    fs::remove(docs + "/Data/folder.tmp.0123456789abcdef", ec);
+    fs::remove(docs + "/Profiles/66-79-66-", ec);
     fs::remove_all(outside, ec);
 }
 
