@@ -54,6 +54,7 @@ volatile std::sig_atomic_t g_signalQuit = 0;
 void onQuitSignal(int) { g_signalQuit = 1; }
 
 bool validKey(int vk) { return vk > 0 && vk < kKeys; }
+bool validButton(int b) { return b >= 1 && b < kButtons; }
 
 int heldIndex(int vk) {
     for (std::size_t i = 0; i < kHeldKeys.size(); ++i)
@@ -71,7 +72,6 @@ unsigned heldFromSdlMods(Uint16 mod) {
         if (mod & bits[i]) held |= 1u << i;
     return held;
 }
-bool validButton(int b) { return b >= 1 && b < kButtons; }
 
 // Pixels -> virtual units of the whole window (identity while no window or mapping exists).
 float toVirtual(float p, int pixels, float virtualUnits) {
