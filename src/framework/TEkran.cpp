@@ -74,7 +74,9 @@ void saveAndEnd() {
 }
 
 namespace {
-bool altF4OrSystemQuit() { return plat::keyHitWith(plat::VK::LAlt, plat::VK::F4) > 0 || plat::appTerminate(); }
+bool altF4OrSystemQuit() {
+    return plat::keyHitWith(plat::VK::LAlt, plat::VK::F4) > 0 || plat::appTerminate();
+}
 bool commandQ() { return plat::keyDown(plat::VK::LSys) && plat::keyHit('Q') > 0; }
 }  // namespace
 

@@ -310,7 +310,8 @@ void Logo_go(TLogoGO& logo) {
     while (runFrameWith([&logo] {
         deltaUpdate();
         if (logo.Draw() != 0) return false;
-        return !(plat::keyHit(plat::VK::Space) > 0 || plat::keyHit(plat::VK::Enter) > 0 || plat::mouseHit(1) > 0);
+        return !(plat::keyHit(plat::VK::Space) > 0 || plat::keyHit(plat::VK::Enter) > 0 ||
+                 plat::mouseHit(1) > 0);
     })) {
     }
     plat::setClsColor(0, 0, 0);

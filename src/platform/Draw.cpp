@@ -233,8 +233,10 @@ int desktopHeight() {
 
 void desktopUsableArea(int& w, int& h) {
     w = h = 0;
-    if (detail::headless()) video::headlessUsableArea(w, h);
-    else video::sdlUsableArea(w, h);
+    if (detail::headless())
+        video::headlessUsableArea(w, h);
+    else
+        video::sdlUsableArea(w, h);
 }
 
 void windowFrame(int& top, int& left, int& bottom, int& right) {

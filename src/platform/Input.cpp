@@ -194,7 +194,8 @@ void inputKeyDown(int vk, bool repeat, unsigned alsoHeld) {
     if (!repeat) {
         ++g_in.hits[vk];
         for (std::size_t i = 0; i < kHeldKeys.size(); ++i)
-            if (kHeldKeys[i] != vk && (g_in.down[kHeldKeys[i]] || (alsoHeld & (1u << i)))) ++g_in.hitsWith[i][vk];
+            if (kHeldKeys[i] != vk && (g_in.down[kHeldKeys[i]] || (alsoHeld & (1u << i))))
+                ++g_in.hitsWith[i][vk];
     }
     g_in.down[vk] = true;
     g_in.pressedThisPoll[vk] = true;

@@ -128,7 +128,8 @@ TEST_F(OptionsTest, WindowSizeFitsTheUsableArea) {
     struct Desk {
         int deskW, deskH, usableW, usableH;
         int w, h;
-    } desks[] = {{1280, 720, 0, 0, 960, 720}, {1920, 1080, 0, 0, 1024, 768}, {1280, 720, 1280, 693, 924, 693}};
+    } desks[] = {
+        {1280, 720, 0, 0, 960, 720}, {1920, 1080, 0, 0, 1024, 768}, {1280, 720, 1280, 693, 924, 693}};
     for (const auto& c : desks) {
         plat::headless::enable();
         plat::init();

@@ -259,14 +259,16 @@ TEST_F(PopUpDialog, AQuitRequestWhileAYesNoDialogWaitsSavesAndEnds) {
         std::function<int()> dialog;
         std::function<void()> quit;
     } cases[] = {
-        {"pick mode, window closed", [] { return pickMode->mainLoop(); }, [] { plat::headless::requestQuit(); }},
+        {"pick mode, window closed", [] { return pickMode->mainLoop(); },
+         [] { plat::headless::requestQuit(); }},
         {"pick mode, Alt+F4", [] { return pickMode->mainLoop(); },
          [] {
              keyPress(plat::VK::LAlt);
              tap(plat::VK::F4);
              keyRelease(plat::VK::LAlt);
          }},
-        {"pop-up, window closed", [this] { return yesOrNo(U"Sure?", &menu); }, [] { plat::headless::requestQuit(); }},
+        {"pop-up, window closed", [this] { return yesOrNo(U"Sure?", &menu); },
+         [] { plat::headless::requestQuit(); }},
         {"pop-up, Command+Q", [this] { return popUp(U"Note.", &menu); },
          [] {
              keyPress(plat::VK::LSys);  // held on into the next frames

@@ -31,7 +31,8 @@ TEST(QuitWhileLoading, SavesTheSettingsKeepsThePlayersListAndEnds) {
     // reading, so only a save writes 10 in its place.
     GetDataFolders();
     TProfileManager::setPaths();
-    const std::string list = "Profiles\n{\n\ti = 1\n\tActProfile = \"65-110-110-\"\n\tProfile1 = \"Ann\", \"65-110-110-\"\n}\n\n";
+    const std::string list =
+        "Profiles\n{\n\ti = 1\n\tActProfile = \"65-110-110-\"\n\tProfile1 = \"Ann\", \"65-110-110-\"\n}\n\n";
     std::ofstream(plat::toUtf8(TProfileManager::mainFile), std::ios::binary) << list;
     const std::string listBefore = bytesOf(TProfileManager::mainFile);
     std::ofstream(plat::toUtf8(TOptions::settingsPath()), std::ios::binary)

@@ -56,7 +56,8 @@ void sdlUsableArea(int& w, int& h) {
 
 void sdlWindowFrame(int& top, int& left, int& bottom, int& right) {
     top = left = bottom = right = 0;
-    if (!g_win || SDL_GetWindowBordersSize(g_win, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    if (!g_win || SDL_GetWindowBordersSize(g_win, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
 }
 
 bool sdlOpen(int w, int h, bool fullScreen) {
