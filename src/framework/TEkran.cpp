@@ -62,7 +62,7 @@ void TEkran::STANDARD_DATA() {
 void saveProfilesAndSettings() {
     // Without a home folder nothing is written.
     if (userDataWritable()) {
-        if (profileManager) profileManager->save();
+        if (profileManager && profileManager->listRead) profileManager->save();
         if (options) options->saveOptions();
     }
     plat::showPointer();
@@ -73,6 +73,17 @@ void saveAndEnd() {
     plat::endProgram(0);
 }
 
+namespace {
+bool altF4OrSystemQuit() {
+    return plat::keyHitWith(plat::VK::LAlt, plat::VK::F4) > 0 || plat::appTerminate();
+}
+bool commandQ() { return plat::keyDown(plat::VK::LSys) && plat::keyHit('Q') > 0; }
+}  // namespace
+
+void honourQuitRequest() {
+    if (altF4OrSystemQuit() || commandQ()) saveAndEnd();
+}
+
 void _updateSystem() {
     if (deltaTime) {
         deltaTime->Update();
@@ -81,15 +92,22 @@ void _updateSystem() {
     plat::pollSystem();
     if (mouse) mouse->update();
     if (globalSnd) globalSnd->update();
-    // F4 is read only while left Alt is down, so a lone F4 stays pending.
-    if ((plat::keyDown(plat::VK::LAlt) && plat::keyHit(plat::VK::F4)) || plat::appTerminate()) saveAndEnd();
+    if (altF4OrSystemQuit()) saveAndEnd();
     if (plat::keyDown(plat::VK::LSys) && plat::keyHit('F') && options) options->switchScreen();
-    if (plat::keyDown(plat::VK::LSys) && plat::keyHit('Q')) saveAndEnd();
+    if (commandQ()) saveAndEnd();
+}
+
+void beginFrame() { AspectCls(); }
+
+bool endFrame(bool show) {
+    honourQuitRequest();
+    if (show) plat::flip(true);
+    return show;
 }
 
 void runFrame(TEkran& screen) {
-    AspectCls();
-    screen.update();
-    screen.draw();
-    plat::flip(true);
+    runFrameWith([&screen] {
+        screen.update();
+        screen.draw();
+    });
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 
 #include "framework/Approach.h"
 #include "platform/Picture.h"
@@ -54,11 +55,33 @@ extern TEkran* mainMenuScreen;
 // The per-frame system update: timer and delta, system poll, mouse, sound, the quit keys (left
 // Alt+F4, left Command+Q, the system's quit request) and the screen-mode key (left Command+F).
 void _updateSystem();
-// The save-and-end sequence's first half, shared by every exit: the profiles and the settings
-// (only where the user folder can be written), then the system mouse pointer.
+// The quit requests of the last poll: left Alt+F4 (Alt down when F4 went down), left Command+Q,
+// the system's request (the window closed, SIGTERM, SIGHUP, SIGINT). Any of them saves and ends
+// the program; without one nothing happens.
+void honourQuitRequest();
+// The save-and-end sequence's first half, shared by every exit: the profiles (once their list
+// has been read: a quit while loading never writes an empty list over the players) and the
+// settings, only where the user folder can be written; then the system mouse pointer.
 void saveProfilesAndSettings();
 // Saves the profiles and the settings, shows the mouse pointer and ends the program.
 [[noreturn]] void saveAndEnd();
-// One frame of a screen's own loop: clear the bars and the screen, update, draw, and show it
-// with the 60 Hz sync; the loop then reads its choices and decides whether to go on.
+
+// One frame of a modal loop, the one step every screen, dialog and the loading screen repeat:
+// clear the bars and the screen, the frame's own steps (its update and drawing, in the order the
+// screen needs), the quit requests honoured, and the frame shown with the 60 Hz sync. The loop
+// then reads its choices and decides whether to go on. Steps that return a bool leave the frame
+// unshown when they return false (a loop that stops before showing its last frame).
+void beginFrame();
+bool endFrame(bool show = true);
+template <class Steps>
+bool runFrameWith(Steps&& steps) {
+    beginFrame();
+    if constexpr (std::is_void_v<decltype(steps())>) {
+        steps();
+        return endFrame();
+    } else {
+        return endFrame(steps());
+    }
+}
+// The common case: the screen's update, then its draw.
 void runFrame(TEkran& screen);

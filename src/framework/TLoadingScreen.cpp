@@ -75,39 +75,34 @@ void TLoadingScreen::fadeMeUp() {
     for (int k = 0; k < 151; ++k) timerStep();
     plat::setBlend(plat::Blend::Alpha);
     float a = 1.f;
-    do {
-        AspectCls();
-        timerStep();
-        a -= 0.05f * delta;
-        draw2();
-        plat::setAlpha(a);
-        plat::setColor(0, 0, 0);
-        plat::drawRect(0, 0, 800, 600);
-        plat::setColor(255, 255, 255);
-        plat::setAlpha(1.f);
-        plat::flip(true);
-    } while (a >= 0.f);
+    do fadeFrame(a, -0.05f);
+    while (a >= 0.f);
 }
 
 void TLoadingScreen::fadeMeDown() {
     plat::setBlend(plat::Blend::Alpha);
     float a = 0.f;
-    do {
-        AspectCls();
+    do fadeFrame(a, 0.05f);
+    while (a <= 1.f);
+}
+
+void TLoadingScreen::fadeFrame(float& a, float step) {
+    runFrameWith([this, &a, step] {
         timerStep();
-        a += 0.05f * delta;
+        a += step * delta;
         draw2();
         plat::setAlpha(a);
         plat::setColor(0, 0, 0);
         plat::drawRect(0, 0, 800, 600);
         plat::setColor(255, 255, 255);
         plat::setAlpha(1.f);
-        plat::flip(true);
-    } while (a <= 1.f);
+    });
 }
 
 void TLoadingScreen::progress() {
     plat::pollSystem();
+    // A quit while loading saves what has been read so far and ends.
+    honourQuitRequest();
     p = std::min(p + 1, maxProgress);
     draw();
 }

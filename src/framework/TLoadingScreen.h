@@ -37,12 +37,15 @@ public:
     virtual void PART5();
     virtual void PART6();
     virtual void PART7();
-    // Polls the system, counts one step (at most maxProgress) and redraws.
+    // Polls the system (a quit request saves and ends), counts one step (at most maxProgress) and
+    // redraws.
     virtual void progress();
     virtual void fadeMeDown();
 
 private:
     void runPart(int n);  // step n's loaders, then its dot
+    // One frame of a fade: the overlay's alpha a moves by step x delta over the screen.
+    void fadeFrame(float& a, float step);
 };
 
 extern std::unique_ptr<TLoadingScreen> loading;

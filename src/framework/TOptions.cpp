@@ -1,6 +1,8 @@
 // The settings file, the graphics window for the chosen screen mode, and the options dialog.
 #include "framework/TOptions.h"
 
+#include <algorithm>
+
 #include "framework/Folders.h"
 #include "framework/Letterbox.h"
 #include "framework/TGlobalSnd.h"
@@ -74,6 +76,34 @@ void TOptions::checkSoundStuff() {
     applyVolumes(*this);
 }
 
+void windowSizeFitting(int availW, int availH, int& w, int& h) {
+    // Whole steps of 4 x 3 pixels keep the proportions exact.
+    const int k = std::min({256, availW / 4, availH / 3});
+    w = k > 0 ? 4 * k : 640;
+    h = k > 0 ? 3 * k : 480;
+}
+
+namespace {
+// A window that fits the desktop's usable area; the window manager's frame is known only once
+// a window shows, so a window that fits without it but not with it is made smaller.
+bool openFittingWindow() {
+    int uw = 0, uh = 0;
+    plat::desktopUsableArea(uw, uh);
+    int w = 0, h = 0;
+    windowSizeFitting(uw, uh, w, h);
+    bool ok = plat::graphics(w, h, 0, 60);
+    if (ok) {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        plat::windowFrame(top, left, bottom, right);
+        int fw = 0, fh = 0;
+        windowSizeFitting(uw - left - right, uh - top - bottom, fw, fh);
+        if (fw < w) ok = plat::graphics(fw, fh, 0, 60);
+    }
+    SetAspectResolution(3, 800, 600);
+    return ok;
+}
+}  // namespace
+
 void TOptions::openScreen() {
     const int w = _desktopWidth();
     const int h = _desktopHeight();
@@ -90,11 +120,7 @@ void TOptions::openScreen() {
         // Full screen is not available: play in a window rather than in no window at all.
         fullScreen = 0;
     }
-    if (h > 600) {
-        const bool ok = plat::graphics(1024, 768, 0, 60);
-        SetAspectResolution(3, 800, 600);
-        if (ok) return;
-    }
+    if (openFittingWindow()) return;
     const bool ok = plat::graphics(640, 480, 0, 60);
     SetAspectResolution(3, 800, 600);
     if (ok) return;

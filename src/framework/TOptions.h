@@ -37,9 +37,10 @@ public:
     virtual void loadOptions();
     virtual float soundVolFloat();  // soundVol / 10
     virtual float musicVolFloat();  // musicVol / 10
-    // Opens the graphics window for fullScreen and sets the 800 x 600 virtual screen. When full
-    // screen cannot be opened twice, falls back to a window (fullScreen 0); when no window can
-    // be opened at all, reports it and ends the program.
+    // Opens the graphics window for fullScreen and sets the 800 x 600 virtual screen. A window
+    // takes the size that fits the desktop's usable area with its frame. When full screen cannot
+    // be opened twice, falls back to a window (fullScreen 0); when that window cannot be opened,
+    // 640 x 480 is tried; when no window can be opened at all, reports it and ends the program.
     virtual void openScreen();
 
     // --- the dialog ---
@@ -57,5 +58,9 @@ public:
     // myDocsFolder + "/Data/settings.dat".
     static UString settingsPath();
 };
+
+// The window's size for an area of availW x availH pixels: the largest size of the game's 4:3
+// proportions that fits, 1024 x 768 where that fits; 640 x 480 when the area is unknown.
+void windowSizeFitting(int availW, int availH, int& w, int& h);
 
 extern std::unique_ptr<TOptions> options;

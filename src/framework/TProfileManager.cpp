@@ -133,6 +133,7 @@ void TProfileManager::loadProfiles() {
     profile = nullptr;
     if (active != U"NULL")
         if (TProfileDataRef d = getProfileData(active)) profile = loadProfile(*d);
+    listRead = true;
 }
 
 void TProfileManager::save() {

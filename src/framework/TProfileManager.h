@@ -20,6 +20,7 @@ public:
     // --- the store ---
     TProfileRef profile;                    // the active profile, or none
     std::vector<TProfileDataRef> profiles;  // the list in file order
+    bool listRead = false;                  // loadProfiles has run: the list holds the players
 
     // Set once at start-up (setPaths): the Profiles folder ending in "/", and its list file.
     static UString path;

@@ -19,12 +19,12 @@ void drawBeneath(TEkran* beneath, float alpha) {
 
 int yesNoLoop(TEkran& dialog, TGui* gui) {
     for (;;) {
-        AspectCls();
-        deltaUpdate();
-        if (mouse) mouse->update();
-        dialog.update();
-        dialog.draw();
-        plat::flip(true);
+        runFrameWith([&dialog] {
+            deltaUpdate();
+            if (mouse) mouse->update();
+            dialog.update();
+            dialog.draw();
+        });
         const bool yes = gui && gui->clickedItem(U"yes");
         const bool enter = plat::keyHit(plat::VK::Enter) > 0;
         if (yes || enter) return 1;

@@ -10,6 +10,7 @@ class TGui;
 // rotation 0 and alpha blending for the dialog's own drawing.
 void drawBeneath(TEkran* beneath, float alpha);
 
-// Per frame: clear, the frame timer and poll, the mouse, the dialog's update and draw, a flip.
-// Returns 1 on a click on "yes" or Enter, 0 on "no" or Escape, yes first.
+// Per frame (the shared frame step): clear, the frame timer and poll, the mouse, the dialog's
+// update and draw, a quit request honoured, a flip. Returns 1 on a click on "yes" or Enter, 0 on
+// "no" or Escape, yes first.
 int yesNoLoop(TEkran& dialog, TGui* gui);

@@ -27,10 +27,7 @@ void TDeleteProfile::prepare() {
 int TDeleteProfile::mainLoop() {
     prepare();
     for (;;) {
-        AspectCls();
-        update();
-        draw();
-        plat::flip(true);
+        runFrame(*this);
         // Read every frame, so keys pressed while the dialog fades in are dropped.
         const bool enter = plat::keyHit(plat::VK::Enter) > 0;
         const bool escape = plat::keyHit(plat::VK::Escape) > 0;

@@ -147,10 +147,7 @@ void TEditor::mainLoop() {
 void TEditor::frame() {
     // The typed path takes the keys and the mouse, also in the frame it ends.
     const bool typing = pathMode != 0;
-    AspectCls();
-    update();
-    draw();
-    plat::flip(true);
+    runFrame(*this);
     if (typing) return;
     _controlGUI();
     _controlEDITION();

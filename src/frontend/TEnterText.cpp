@@ -59,10 +59,7 @@ void TEnterText::prepare(TEkran* back, const UString&, const UString& initial, i
 UString TEnterText::mainloop(TEkran* back, const UString& prompt, const UString& initial, int hideCancel) {
     prepare(back, prompt, initial, hideCancel);
     for (;;) {
-        AspectCls();
-        update();
-        draw();
-        plat::flip(true);
+        runFrame(*this);
         _controlGUI();
         _controlKeyboard();
         if ((alpha == 0 && dAlpha == 0) || _exit != 0) break;

@@ -8,6 +8,7 @@
 #include "framework/Folders.h"
 #include "framework/Letterbox.h"
 #include "framework/TDeltaTime.h"
+#include "framework/TEkran.h"
 #include "framework/TOptions.h"
 #include "framework/TProfileManager.h"
 #include "frontend/FileDownloader.h"
@@ -302,13 +303,13 @@ UString TLauncher::ShowLauncher(int inGame_) {
             options->switchScreen();
             SetAspectResolution(2, 1024, 768);
         }
-        // Nothing has been loaded yet: the program ends at once, without saving.
-        if (plat::appTerminate()) plat::endProgram(0);
-        deltaUpdate();
-        AspectCls();
-        Draw();
-        Update();
-        plat::flip(true);
+        runFrameWith([this] {
+            deltaUpdate();
+            // Nothing has been loaded yet: the program ends at once, without saving.
+            if (plat::appTerminate()) plat::endProgram(0);
+            Draw();
+            Update();
+        });
     } while (!(fade == 1 && dFade == 1));
     SetAspectResolution(3, 800, 600);
     plat::flushMouse();

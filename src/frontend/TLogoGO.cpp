@@ -8,6 +8,7 @@
 #include "framework/Folders.h"
 #include "framework/Letterbox.h"
 #include "framework/TDeltaTime.h"
+#include "framework/TEkran.h"
 #include "framework/TOptions.h"
 #include "platform/Clock.h"
 #include "platform/Draw.h"
@@ -305,12 +306,13 @@ void Logo_go(TLogoGO& logo) {
     const bool started = musicOn();
     zagrajTytulowaMuzyczke();
     plat::setClsColor(180, 200, 220);
-    for (;;) {
-        AspectCls();
+    // The last frame (the end, or a key or click that skips) is not shown.
+    while (runFrameWith([&logo] {
         deltaUpdate();
-        if (logo.Draw() != 0) break;
-        if (plat::keyHit(plat::VK::Space) > 0 || plat::keyHit(plat::VK::Enter) > 0 || plat::mouseHit(1) > 0) break;
-        plat::flip(true);
+        if (logo.Draw() != 0) return false;
+        return !(plat::keyHit(plat::VK::Space) > 0 || plat::keyHit(plat::VK::Enter) > 0 ||
+                 plat::mouseHit(1) > 0);
+    })) {
     }
     plat::setClsColor(0, 0, 0);
     plat::flushMouse();

@@ -94,10 +94,7 @@ void TMainMenu::_prepareAnims() {
 UString TMainMenu::mainLoop() {
     prepare();
     for (;;) {
-        AspectCls();
-        update();
-        draw();
-        plat::flip(true);
+        runFrame(*this);
         const bool noProfile = profileManager && !profileManager->profile;
         if (noProfile && lPer == 1.f) {
             // The first player is asked for as soon as the items have slid in.

@@ -34,10 +34,7 @@ void TOptions::mainLoop(TEkran* parent) {
     alpha = 0;
     dAlpha = 1;
     for (;;) {
-        AspectCls();
-        update();
-        draw();
-        plat::flip(true);
+        runFrame(*this);
         // The dialog still reacts while it fades out.
         if (plat::keyHit(plat::VK::Escape) > 0 || (Gui && Gui->clickedItem(U"ok"))) dAlpha = 0;
         if (Gui && (Gui->clickedItem(U"on") || Gui->clickedItem(U"off"))) switchScreen();

@@ -47,10 +47,7 @@ void TProfileManager::setup() {
 UString TProfileManager::mainLoop() {
     prepare();
     for (;;) {
-        AspectCls();
-        update();
-        draw();
-        plat::flip(true);
+        runFrame(*this);
         _controlGUI();
         _controlKEYBOARD();
         if (alpha == 0 && dAlpha == 0) {

@@ -25,10 +25,7 @@ void TInGameMenu::prepare() {
 UString TInGameMenu::mainLoop() {
     prepare();
     for (;;) {
-        AspectCls();
-        update();
-        draw();
-        plat::flip(true);
+        runFrame(*this);
         _controlGUI();
         _controlKEYBOARD();
         if (dAlpha == 0 && alpha == 0) toExit = 1;

@@ -32,10 +32,7 @@ void TLoseScreen::prepare() {
 UString TLoseScreen::mainLoop() {
     prepare();
     for (;;) {
-        AspectCls();
-        update();
-        draw();
-        plat::flip(true);
+        runFrame(*this);
         if (alpha > 0 && dAlpha == 1 && Gui) {
             if (Gui->clickedItem(U"RESTART"))
                 goRESTART();

@@ -253,10 +253,7 @@ void TMainGame::prepare() {
 UString TMainGame::mainLoop() {
     prepare();
     for (;;) {
-        AspectCls();
-        update();
-        draw();
-        plat::flip(true);
+        runFrame(*this);
         _controlGUI();
         _controlKEYBOARD();
         if (fade == 1.f && dFade == 1.f) {

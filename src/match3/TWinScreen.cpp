@@ -135,10 +135,7 @@ void TWinScreen::prepare() {
 UString TWinScreen::mainLoop() {
     prepare();
     for (;;) {
-        AspectCls();
-        update();
-        draw();
-        plat::flip(true);
+        runFrame(*this);
         const bool esc = plat::keyHit(plat::VK::Escape) > 0;
         if (esc || (mouse && mouse->leftPressed != 0)) goExit();
         if (!flyTexts || flyTexts->empty()) toExit = 1;

@@ -231,6 +231,19 @@ int desktopHeight() {
     return h;
 }
 
+void desktopUsableArea(int& w, int& h) {
+    w = h = 0;
+    if (detail::headless())
+        video::headlessUsableArea(w, h);
+    else
+        video::sdlUsableArea(w, h);
+}
+
+void windowFrame(int& top, int& left, int& bottom, int& right) {
+    top = left = bottom = right = 0;
+    if (!detail::headless()) video::sdlWindowFrame(top, left, bottom, right);
+}
+
 void setTitle(const UString& title) {
     if (!detail::headless()) video::sdlSetTitle(toUtf8(title));
 }

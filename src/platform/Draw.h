@@ -10,6 +10,12 @@ namespace plat {
 // Desktop size in pixels, read before any window exists.
 int desktopWidth();
 int desktopHeight();
+// The part of the desktop a window may take: the desktop less its panels and docks; the desktop
+// size when the system names no such part.
+void desktopUsableArea(int& w, int& h);
+// The frame the window manager puts round the open window, in pixels per side; all 0 when there
+// is none or it is not known (no window, no window manager).
+void windowFrame(int& top, int& left, int& bottom, int& right);
 void setTitle(const UString& title);
 
 // Opens the graphics window: depth 0 a w x h window, depth 32 full screen (w x h must be the

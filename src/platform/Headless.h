@@ -67,7 +67,9 @@ struct WindowOpen {
     bool ok;
 };
 const std::vector<WindowOpen>& windowOpens();
-void setDesktop(int w, int h);
+void setDesktop(int w, int h);  // the usable area follows it
+// The part of the desktop a window may take (panels left out); until set, the whole desktop.
+void setUsableArea(int w, int h);
 void failNextFullScreen(int n);
 void failNextWindow(int n);
 

@@ -23,9 +23,14 @@ namespace {
 constexpr int kKeys = 256;
 constexpr int kButtons = 4;  // 1..3 used
 constexpr std::size_t kMaxQueuedChars = 4096;
+// The keys whose state is taken at every press, for presses made while one of them is down.
+constexpr std::array<int, 8> kHeldKeys{VK::LShift, VK::RShift, VK::LCtrl, VK::RCtrl,
+                                       VK::LAlt,   VK::RAlt,   VK::LSys,  VK::RSys};
 
 struct InputState {
     std::array<int, kKeys> hits{};
+    // hitsWith[i][vk]: presses of vk while kHeldKeys[i] was down.
+    std::array<std::array<int, kKeys>, kHeldKeys.size()> hitsWith{};
     std::array<bool, kKeys> down{};
     // Pressed since the last poll began: a key pressed and released between two polls
     // still reads as held until the next poll, so a short press under a slow frame counts.
@@ -50,6 +55,23 @@ void onQuitSignal(int) { g_signalQuit = 1; }
 
 bool validKey(int vk) { return vk > 0 && vk < kKeys; }
 bool validButton(int b) { return b >= 1 && b < kButtons; }
+
+int heldIndex(int vk) {
+    for (std::size_t i = 0; i < kHeldKeys.size(); ++i)
+        if (kHeldKeys[i] == vk) return static_cast<int>(i);
+    return -1;
+}
+
+// The held keys the event itself reports as down (a key held since before the window had the
+// focus sends no key-down of its own).
+unsigned heldFromSdlMods(Uint16 mod) {
+    const Uint16 bits[kHeldKeys.size()] = {KMOD_LSHIFT, KMOD_RSHIFT, KMOD_LCTRL, KMOD_RCTRL,
+                                           KMOD_LALT,   KMOD_RALT,   KMOD_LGUI,  KMOD_RGUI};
+    unsigned held = 0;
+    for (std::size_t i = 0; i < kHeldKeys.size(); ++i)
+        if (mod & bits[i]) held |= 1u << i;
+    return held;
+}
 
 // Pixels -> virtual units of the whole window (identity while no window or mapping exists).
 float toVirtual(float p, int pixels, float virtualUnits) {
@@ -87,7 +109,7 @@ int vkFromScancode(SDL_Scancode sc) {
         case SDL_SCANCODE_LALT: return VK::LAlt;
         case SDL_SCANCODE_RALT: return VK::RAlt;
         case SDL_SCANCODE_LGUI: return VK::LSys;
-        case SDL_SCANCODE_RGUI: return 92;
+        case SDL_SCANCODE_RGUI: return VK::RSys;
         case SDL_SCANCODE_KP_0: return 96;
         case SDL_SCANCODE_INSERT: return 45;
         case SDL_SCANCODE_DELETE: return 46;
@@ -135,7 +157,8 @@ void drainSdlEvents() {
             case SDL_QUIT:
             case SDL_APP_TERMINATING: detail::inputQuit(); break;
             case SDL_KEYDOWN:
-                detail::inputKeyDown(vkFromScancode(e.key.keysym.scancode), e.key.repeat != 0);
+                detail::inputKeyDown(vkFromScancode(e.key.keysym.scancode), e.key.repeat != 0,
+                                     heldFromSdlMods(e.key.keysym.mod));
                 break;
             case SDL_KEYUP: detail::inputKeyUp(vkFromScancode(e.key.keysym.scancode)); break;
             case SDL_TEXTINPUT: {
@@ -166,9 +189,14 @@ namespace detail {
 
 void inputReset() { g_in = InputState{}; }
 
-void inputKeyDown(int vk, bool repeat) {
+void inputKeyDown(int vk, bool repeat, unsigned alsoHeld) {
     if (!validKey(vk)) return;
-    if (!repeat) ++g_in.hits[vk];
+    if (!repeat) {
+        ++g_in.hits[vk];
+        for (std::size_t i = 0; i < kHeldKeys.size(); ++i)
+            if (kHeldKeys[i] != vk && (g_in.down[kHeldKeys[i]] || (alsoHeld & (1u << i))))
+                ++g_in.hitsWith[i][vk];
+    }
     g_in.down[vk] = true;
     g_in.pressedThisPoll[vk] = true;
     // Editing keys reach text entries through the character queue, repeats included.
@@ -325,6 +353,15 @@ int keyHit(int vk) {
     return n;
 }
 
+int keyHitWith(int held, int vk) {
+    const int i = heldIndex(held);
+    if (i < 0 || !validKey(vk)) return 0;
+    int& hits = g_in.hitsWith[static_cast<std::size_t>(i)][vk];
+    const int n = hits;
+    hits = 0;
+    return n;
+}
+
 bool keyDown(int vk) { return validKey(vk) && (g_in.down[vk] || g_in.pressedThisPoll[vk]); }
 
 char32_t getChar() {
@@ -336,6 +373,7 @@ char32_t getChar() {
 
 void flushKeys() {
     g_in.hits.fill(0);
+    for (auto& h : g_in.hitsWith) h.fill(0);
     g_in.pressedThisPoll.fill(false);  // a short press already released is a pending hit too
     g_in.chars.clear();
 }

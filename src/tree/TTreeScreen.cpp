@@ -179,10 +179,7 @@ void TTreeScreen::prepare() {
 UString TTreeScreen::mainLoop() {
     prepare();
     for (;;) {
-        AspectCls();
-        update();
-        draw();
-        plat::flip(true);
+        runFrame(*this);
         _controlGUI();
         _controlKEYBOARD();
         _controlMOUSE();

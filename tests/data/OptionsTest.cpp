@@ -110,22 +110,39 @@ TEST_F(OptionsTest, VolumesReachTheSoundManager) {
     globalSnd.reset();
 }
 
-TEST_F(OptionsTest, WindowSizeByDesktopHeight) {
+// The window is the largest 4:3 size that fits the desktop's usable area, 1024 x 768 at most.
+TEST_F(OptionsTest, WindowSizeFitsTheUsableArea) {
     struct Case {
-        int deskH;
+        int availW, availH;
         int w, h;
-    } cases[] = {{600, 640, 480}, {601, 1024, 768}, {1080, 1024, 768}};
-    for (const auto& c : cases) {
+    } sizes[] = {
+        {1920, 1080, 1024, 768}, {1280, 720, 960, 720}, {1280, 693, 924, 693}, {1024, 768, 1024, 768},
+        {1024, 600, 800, 600},   {1920, 601, 800, 600}, {800, 1280, 800, 600}, {0, 0, 640, 480},
+    };
+    for (const auto& c : sizes) {
+        int w = 0, h = 0;
+        windowSizeFitting(c.availW, c.availH, w, h);
+        EXPECT_EQ(w, c.w) << c.availW << " x " << c.availH;
+        EXPECT_EQ(h, c.h) << c.availW << " x " << c.availH;
+    }
+    struct Desk {
+        int deskW, deskH, usableW, usableH;
+        int w, h;
+    } desks[] = {
+        {1280, 720, 0, 0, 960, 720}, {1920, 1080, 0, 0, 1024, 768}, {1280, 720, 1280, 693, 924, 693}};
+    for (const auto& c : desks) {
         plat::headless::enable();
         plat::init();
-        setDesktop(1920, c.deskH);
+        setDesktop(c.deskW, c.deskH);
+        if (c.usableW) plat::headless::setUsableArea(c.usableW, c.usableH);
         TOptions o;
         o.fullScreen = 0;
         o.openScreen();
         const auto& opens = plat::headless::windowOpens();
         ASSERT_EQ(opens.size(), 1u) << c.deskH;
-        EXPECT_EQ(opens[0].w, c.w) << c.deskH;
-        EXPECT_EQ(opens[0].h, c.h) << c.deskH;
+        EXPECT_EQ(opens[0].w, c.w) << c.deskW << " x " << c.deskH;
+        EXPECT_EQ(opens[0].h, c.h) << c.deskW << " x " << c.deskH;
+        EXPECT_FLOAT_EQ(AspectResolutionWidth(), 800);
     }
 }
 
@@ -139,7 +156,7 @@ TEST_F(OptionsTest, FullScreenFailsTwiceFallsBackToWindow) {
     ASSERT_EQ(opens.size(), 5u);
     EXPECT_FALSE(opens[1].ok);
     EXPECT_FALSE(opens[3].ok);
-    EXPECT_EQ(opens[4].w, 1024);
+    EXPECT_EQ(opens[4].w, 960);  // the window that fits the 1280 x 720 desktop
     EXPECT_TRUE(opens[4].ok);
     EXPECT_TRUE(plat::graphicsOpen());
 }

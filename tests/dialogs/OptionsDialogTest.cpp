@@ -87,11 +87,11 @@ TEST_F(OptionsDialog, VolumesReachTheMixerAtOnceAndTheFileAfterTheFade) {
     EXPECT_NEAR(quietClick, 0.1f, 0.01f);
     EXPECT_EQ(options->soundVol, 1);
 
-    // The switch opened a window at once.
+    // The switch opened a window at once, the size that fits the 1280 x 720 desktop.
     const auto& w = plat::headless::windowOpens();
     ASSERT_GT(w.size(), opens);
-    EXPECT_EQ(w.back().w, 1024);
-    EXPECT_EQ(w.back().h, 768);
+    EXPECT_EQ(w.back().w, 960);
+    EXPECT_EQ(w.back().h, 720);
     EXPECT_EQ(w.back().depth, 0);
     EXPECT_EQ(options->fullScreen, 0);
     EXPECT_TRUE(visible(options->Gui, U"off"));

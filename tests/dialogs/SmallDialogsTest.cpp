@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "dialogs/DialogEnv.h"
+#include "framework/TOptions.h"
 #include "frontend/TPickMode.h"
 #include "frontend/TPopUp.h"
 #include "gui/TText.h"
 #include "gui/TWindow.h"
 #include "platform/Clock.h"
+#include "platform/System.h"
+#include "platform/detail/Core.h"
 
 namespace {
 
@@ -249,6 +252,54 @@ TEST_F(PopUpDialog, SizedToItsTextWithYesAloneOrYesAndNo) {
         EXPECT_EQ(run([&] { return k.withNo ? yesOrNo(U"Sure?", &menu) : popUp(U"Note.", &menu); }), k.result)
             << k.what;
         EXPECT_EQ(noShown, k.withNo == 1) << k.what;
+    }
+}
+
+// A dialog waiting for yes or no still ends the game on a quit request, after the same save as
+// every other way out: the settings and the players are on disk.
+TEST_F(PopUpDialog, AQuitRequestWhileAYesNoDialogWaitsSavesAndEnds) {
+    using plat::headless::keyPress;
+    using plat::headless::keyRelease;
+    struct Case {
+        const char* what;
+        std::function<int()> dialog;
+        std::function<void()> quit;
+    } cases[] = {
+        {"pick mode, window closed", [] { return pickMode->mainLoop(); },
+         [] { plat::headless::requestQuit(); }},
+        {"pick mode, Alt+F4", [] { return pickMode->mainLoop(); },
+         [] {
+             keyPress(plat::VK::LAlt);
+             tap(plat::VK::F4);
+             keyRelease(plat::VK::LAlt);
+         }},
+        {"pop-up, window closed", [this] { return yesOrNo(U"Sure?", &menu); },
+         [] { plat::headless::requestQuit(); }},
+        {"pop-up, Command+Q", [this] { return popUp(U"Note.", &menu); },
+         [] {
+             keyPress(plat::VK::LSys);  // held on into the next frames
+             tap('Q');
+         }},
+    };
+    gametest::profile();
+    int volume = 0;
+    for (const auto& k : cases) {
+        script = {};
+        options->musicVol = ++volume;
+        // The dialog would be answered a few frames later.
+        script.after(2, k.what, k.quit).after(3, "answer", [] { tap(plat::VK::Escape); });
+        bool ended = false;
+        script.install();
+        try {
+            k.dialog();
+        } catch (const plat::ProgramExit&) {
+            ended = true;
+        }
+        gametest::Script::uninstall();
+        EXPECT_TRUE(ended) << k.what;
+        EXPECT_EQ(loadKVTFile(TOptions::settingsPath()).getInt(U"settings::musicVolume"), volume) << k.what;
+        EXPECT_EQ(storedList().active, plat::toUtf8(profileManager->profile->getMyID())) << k.what;
+        plat::detail::inputReset();  // the window-closed request and held keys stay otherwise
     }
 }
 

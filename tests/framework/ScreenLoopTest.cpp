@@ -2,6 +2,8 @@
 // result; and the quit keys of the per-frame system update.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "framework/Letterbox.h"
 #include "framework/TDeltaTime.h"
 #include "framework/TEkran.h"
@@ -91,11 +93,64 @@ TEST_F(ScreenLoop, FadesInTakesInputFadesOutAndReturnsItsResult) {
     EXPECT_EQ(last.back().state.r, 0);
 }
 
-TEST_F(ScreenLoop, AltF4EndsTheProgramAndALoneF4WaitsForAlt) {
-    plat::headless::atPoll(5, [] { plat::headless::keyPress(plat::VK::F4); });
-    plat::headless::atPoll(6, [] { plat::headless::keyRelease(plat::VK::F4); });
-    plat::headless::atPoll(12, [] { plat::headless::keyPress(plat::VK::LAlt); });
-    EXPECT_EQ(pollThatEndsTheProgram(), 13);  // the pending F4 hit quits once Alt is held
+// F4 counts only when left Alt is down at the moment F4 goes down, whatever the polls see.
+TEST_F(ScreenLoop, AltF4CountsWhenAltIsDownAsF4GoesDown) {
+    using plat::headless::atPoll;
+    using plat::headless::keyPress;
+    using plat::headless::keyRelease;
+    struct Case {
+        const char* what;
+        std::function<void()> script;
+        int endsAtPoll;  // -1: the screen leaves by Escape at poll 40
+    } cases[] = {
+        {"Alt held across frames, F4 hit meanwhile",
+         [] {
+             atPoll(5, [] { keyPress(plat::VK::LAlt); });
+             atPoll(9, [] {
+                 keyPress(plat::VK::F4);
+                 keyRelease(plat::VK::F4);
+             });
+         },
+         10},
+        // Alt went down a frame earlier; F4 and Alt come up again before the next poll.
+        {"Alt released just after F4",
+         [] {
+             atPoll(5, [] { keyPress(plat::VK::LAlt); });
+             atPoll(6, [] {
+                 keyPress(plat::VK::F4);
+                 keyRelease(plat::VK::F4);
+                 keyRelease(plat::VK::LAlt);
+             });
+         },
+         7},
+        {"a lone F4, Alt held seconds later",
+         [] {
+             atPoll(5, [] { keyPress(plat::VK::F4); });
+             atPoll(6, [] { keyRelease(plat::VK::F4); });
+             atPoll(12, [] { keyPress(plat::VK::LAlt); });
+             atPoll(30, [] { keyRelease(plat::VK::LAlt); });
+         },
+         -1},
+        {"F4 first, Alt while F4 is still down",
+         [] {
+             atPoll(5, [] { keyPress(plat::VK::F4); });
+             atPoll(8, [] { keyPress(plat::VK::LAlt); });
+             atPoll(9, [] {
+                 keyRelease(plat::VK::F4);
+                 keyRelease(plat::VK::LAlt);
+             });
+         },
+         -1},
+    };
+    for (const auto& k : cases) {
+        if (&k != cases) {  // a fresh backend and timer for each case
+            TearDown();
+            SetUp();
+        }
+        k.script();
+        plat::headless::atPoll(40, [] { plat::headless::keyPress(plat::VK::Escape); });
+        EXPECT_EQ(pollThatEndsTheProgram(), k.endsAtPoll) << k.what;
+    }
 }
 
 // A heavy frame: left Alt and F4 both go down and up again between two polls.

@@ -55,7 +55,8 @@ run_case() {
 }
 
 run_case 1280x720 "" 1280x720
-run_case 1280x720 0 1024x768
-run_case 1024x600 0 640x480
-run_case 1024x601 0 1024x768
+# A window: the largest 4:3 size that fits the desktop (no panels under Xvfb), 1024 x 768 at most.
+run_case 1280x720 0 960x720
+run_case 1920x1080 0 1024x768
+run_case 1024x600 0 800x600
 exit $fail

@@ -16,7 +16,9 @@ std::int64_t clockRealMs();  // the real clock, whatever the backend
 
 // Input.cpp: the input state that both backends feed.
 void inputReset();
-void inputKeyDown(int vk, bool repeat);
+// alsoHeld: held keys (bit i for the i-th of Shift L/R, Ctrl L/R, Alt L/R, system L/R) the event
+// reports as down besides those whose own key-down came.
+void inputKeyDown(int vk, bool repeat, unsigned alsoHeld = 0);
 void inputKeyUp(int vk);
 void inputChar(char32_t c);
 void inputMouseMovePixels(float px, float py);

@@ -16,6 +16,7 @@ struct Recorder {
     std::int64_t flips = 0;
     std::vector<headless::WindowOpen> opens;
     int desktopW = 1280, desktopH = 720;
+    int usableW = 0, usableH = 0;  // 0: the whole desktop
     int failFull = 0, failWindow = 0;
     FrameStats building, lastStats;
     // What the previous primitive would have been batched with.
@@ -102,6 +103,11 @@ void headlessDesktop(int& w, int& h) {
     h = H.desktopH;
 }
 
+void headlessUsableArea(int& w, int& h) {
+    w = H.usableW > 0 ? H.usableW : H.desktopW;
+    h = H.usableH > 0 ? H.usableH : H.desktopH;
+}
+
 void headlessFlip() {
     H.last = std::move(H.current);
     H.current.clear();
@@ -146,6 +152,11 @@ const std::vector<WindowOpen>& windowOpens() { return video::H.opens; }
 void setDesktop(int w, int h) {
     video::H.desktopW = w;
     video::H.desktopH = h;
+    video::H.usableW = video::H.usableH = 0;
+}
+void setUsableArea(int w, int h) {
+    video::H.usableW = w;
+    video::H.usableH = h;
 }
 void failNextFullScreen(int n) { video::H.failFull = n; }
 void failNextWindow(int n) { video::H.failWindow = n; }

@@ -43,6 +43,23 @@ void sdlDesktop(int& w, int& h) {
     }
 }
 
+void sdlUsableArea(int& w, int& h) {
+    detail::ensureSdlVideo();
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0) {
+        w = r.w;
+        h = r.h;
+    } else {
+        sdlDesktop(w, h);
+    }
+}
+
+void sdlWindowFrame(int& top, int& left, int& bottom, int& right) {
+    top = left = bottom = right = 0;
+    if (!g_win || SDL_GetWindowBordersSize(g_win, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+}
+
 bool sdlOpen(int w, int h, bool fullScreen) {
     detail::ensureSdlVideo();
     int dw = 0, dh = 0;

@@ -143,6 +143,8 @@ bool sdlRefreshIs60();  // the display reports 60 Hz (vsync then paces the game)
 void sdlSetTitle(const std::string& utf8);
 void sdlShowPointer(bool show);
 void sdlDesktop(int& w, int& h);
+void sdlUsableArea(int& w, int& h);
+void sdlWindowFrame(int& top, int& left, int& bottom, int& right);
 void sdlDrawableSize(int& w, int& h);
 
 // --- window state -------------------------------------------------------------------------
@@ -160,6 +162,7 @@ WindowState& window();
 void recordCmd(headless::DrawCmd&& cmd, const void* batchKey);
 bool headlessGraphics(int w, int h, int depth, int hz);
 void headlessDesktop(int& w, int& h);
+void headlessUsableArea(int& w, int& h);
 void headlessFlip();
 FrameStats headlessLastStats();
 
