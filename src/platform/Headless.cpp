@@ -131,6 +131,7 @@ void mouseMoveVirtual(float vx, float vy) { detail::inputMouseMoveVirtual(vx, vy
 void mousePress(int button) { detail::inputMouseDown(button); }
 void mouseRelease(int button) { detail::inputMouseUp(button); }
 void requestQuit() { detail::inputQuit(); }
+void forgetQuit() { detail::inputQuitForget(); }
 
 }  // namespace headless
 

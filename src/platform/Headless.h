@@ -92,6 +92,8 @@ void mouseMoveVirtual(float vx, float vy);  // in virtual units of the whole win
 void mousePress(int button);
 void mouseRelease(int button);
 void requestQuit();
+// The game ended on a quit request; the test goes on as if none had come.
+void forgetQuit();
 
 // --- audio (null driver) -------------------------------------------------------------------
 struct ChannelInfo {

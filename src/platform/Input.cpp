@@ -280,6 +280,11 @@ void inputMouseUp(int button) {
 
 void inputQuit() { g_in.quit = true; }
 
+void inputQuitForget() {
+    g_in.quit = false;
+    g_signalQuit = 0;
+}
+
 void installQuitSignals() {
     struct sigaction old{};
     if (::sigaction(SIGHUP, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;

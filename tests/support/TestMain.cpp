@@ -12,6 +12,12 @@
 
 namespace {
 std::string g_home;
+
+// A test that ends the game with a quit request leaves the request standing; the next test of
+// the same program starts without it.
+class ForgetQuit : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { plat::headless::forgetQuit(); }
+};
 }
 
 // Leaks of system libraries the real window brings in (the desktop bus), outside our code.
@@ -35,6 +41,7 @@ int main(int argc, char** argv) {
 #ifndef QM_WINDOWED_TESTS
     plat::headless::enable();
 #endif
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ForgetQuit);
     int rc = RUN_ALL_TESTS();
     std::error_code ec;
     std::filesystem::remove_all(g_home, ec);

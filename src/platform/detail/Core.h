@@ -26,6 +26,8 @@ void inputMouseMoveVirtual(float vx, float vy);
 void inputMouseDown(int button);  // game numbering: 1 left, 2 right, 3 middle
 void inputMouseUp(int button);
 void inputQuit();
+// Forgets a quit request (the window's, or a signal's): for tests that go on after the game ended.
+void inputQuitForget();
 void runHeadlessPollScripts();
 // The SDL -> game numbering (exposed for tests): Windows virtual-key number of an SDL
 // scancode (0 when the game has none), and game button (1 left, 2 right, 3 middle) of an SDL
