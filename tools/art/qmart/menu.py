@@ -12,31 +12,59 @@ from . import gui, scenes, tiles
 M = 'gfx/gui/mainMenu/'
 
 
+# The title is drawn centred at (400, 60), above the tree whose top star hangs at (458, 100) and
+# reaches from about x 422 to 494 and from y 36 down. The words stand to the left of it, over the
+# menu column, the garland goes on to its right, and nothing of the picture covers the star's
+# column, so the player's star (and whatever hangs near the top) shows. The stars that sparkle
+# from the title's lower edge fall past the tip of the tree.
+TITLE_W, TITLE_H = 760, 120
+TITLE_CENTRE = (400, 60)
+STAR_COLUMN = (412, 506)   # screen x range kept clear
+
+
 def title():
-    word = word_art('The Quillmere', 66, hexc('ffe38a'), hexc('f07a1a'), hexc('3a1a04'), shadow=False)
-    W, H = word.get_width() + 40, word.get_height() + 24
+    W, H = TITLE_W, TITLE_H
+    left = TITLE_CENTRE[0] - W // 2           # screen x of the picture's left edge
+    room = STAR_COLUMN[0] - left - 6           # width the words may take
     s, c = surface(W, H)
-    # a garland of holly behind the lower edge of the word
-    c.move_to(20, H - 26)
-    c.curve_to(W * 0.3, H - 6, W * 0.7, H - 6, W - 20, H - 26)
-    c.set_line_width(7)
-    src(c, hexc('1e6a36'))
-    c.stroke()
-    for i in range(11):
-        t = (i + 0.5) / 11
-        x = 20 + t * (W - 40)
-        y = H - 26 + 20 * 4 * t * (1 - t) * 0.75
-        gui.holly_sprig(c, x, y, 0.65, t * 3)
-    c.set_source_surface(word, 20, 4)
+    big = word_art('Quillmere', 60, hexc('ffe38a'), hexc('f07a1a'), hexc('3a1a04'), shadow=False,
+                   max_w=room)
+    small = word_art('The', 30, hexc('fff2c0'), hexc('f2a13a'), hexc('3a1a04'), shadow=False)
+    bx = (room - big.get_width()) / 2
+    by = H - big.get_height() - 14
+    # a holly garland sagging under the big word
+    gy = H - 22
+
+    def swag(x0, x1, n):
+        c.move_to(x0, gy - 6)
+        c.curve_to(x0 + (x1 - x0) * 0.3, gy + 8, x0 + (x1 - x0) * 0.7, gy + 8, x1, gy - 6)
+        c.set_line_width(6)
+        src(c, hexc('1e6a36'))
+        c.stroke()
+        for i in range(n):
+            t = (i + 0.5) / n
+            gui.holly_sprig(c, x0 + t * (x1 - x0), gy - 6 + 14 * 4 * t * (1 - t) * 0.75, 0.6, t * 3)
+
+    swag(bx + 14, bx + big.get_width() - 14, 8)
+    # the garland goes on beyond the tree's top, so the title spans the scene
+    swag(STAR_COLUMN[1] - left + 10, W - 14, 6)
+    c.set_source_surface(big, bx, by)
     c.paint()
-    # a small gold star over the i-dot region and sparkles
+    c.set_source_surface(small, bx + 6, max(0, by - small.get_height() + 16))
+    c.paint()
     rng = random.Random(140)
-    for _ in range(10):
-        x, y = rng.uniform(20, W - 20), rng.uniform(6, H - 30)
+    for _ in range(8):
+        x, y = rng.uniform(bx + 10, bx + big.get_width() - 10), rng.uniform(6, H - 30)
         star_path(c, x, y, rng.uniform(3, 6), 1.2, 4, 0)
         src(c, (1, 1, 0.9, rng.uniform(0.6, 0.95)))
         c.fill()
-    return soft_shadow(s, 4, 3, 5, 0.55)
+    out = soft_shadow(s, 4, 3, 5, 0.55)
+    # keep the star's column clear of shadow and sparkles alike
+    cc = cairo.Context(out)
+    cc.set_operator(cairo.OPERATOR_CLEAR)
+    cc.rectangle(STAR_COLUMN[0] - left, 0, STAR_COLUMN[1] - STAR_COLUMN[0], H)
+    cc.fill()
+    return out
 
 
 def tlo_strip(frames=4):
