@@ -677,14 +677,20 @@ def shop_main():
     rounded_rect(c, 4, 90, 94, 6 * SLOT_H + 14, 10)
     src(c, (0.1, 0.05, 0.02, 0.45))
     c.fill()
+    def box(x, y, w, h, r, top, bottom, lw, a):
+        rounded_rect(c, x, y, w, h, r)
+        c.set_source(linear(0, y, 0, y + h, [(0, hexc(top)), (1, hexc(bottom))]))
+        c.fill_preserve()
+        c.set_line_width(lw)
+        src(c, alpha(hexc('f2c14e'), a))
+        c.stroke()
+
     for i in range(6):
         cy = 126 + i * SLOT_H
-        rounded_rect(c, 10, cy - 27, 82, 54, 9)
-        c.set_source(linear(0, cy - 27, 0, cy + 27, [(0, hexc('22407a')), (1, hexc('0d1b3d'))]))
-        c.fill_preserve()
-        c.set_line_width(1.6)
-        src(c, alpha(hexc('f2c14e'), 0.8))
-        c.stroke()
+        box(10, cy - 27, 82, 54, 9, '22407a', '0d1b3d', 1.6, 0.8)
+        # the price tag at the slot's right (the game draws the price on it, the picture beside it)
+        box(67, cy - 23, 22, 46, 6, '5a1018', '2a0608', 1.2, 0.7)
+        hud.icon_star(c, 78, cy - 17, 5)
     # tab rail on the right
     rounded_rect(c, 104, 86, 62, 5 * 68 + 10, 10)
     src(c, (0.1, 0.05, 0.02, 0.35))
