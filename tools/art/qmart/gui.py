@@ -448,7 +448,8 @@ def build_buttons():
 
 def build_panels():
     B = 'gfx/gui/'
-    save(panel(560, 420, title=None), B + 'winScreen/panel.png')
+    # Centred at (400, 375): its top clears the level-complete banner and its foot the screen's edge.
+    save(panel(560, 356, title=None), B + 'winScreen/panel.png')
     save(panel(420, 330, title='OUT OF TIME'), B + 'loseScreen/panel.png')
     save(panel(400, 380, title='PAUSED'), B + 'inGameMenu/panel.png')
     save(panel(320, 170, snow=False), B + 'tutorial/panel.png')
