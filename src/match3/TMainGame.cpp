@@ -473,7 +473,13 @@ void TMainGame::_drawGui() {
     font->MyDrawText(plat::intToText(gwiazdkiZebrane), 464, ty);
     const int lvl = (profileManager && profileManager->profile) ? profileManager->profile->nrLeveluQuest : 0;
     font->MyDrawText(plat::intToText(lvl), 624, ty);
-    if (activeProfileMode() == 0) font->MyDrawText(getTimeString(), 111, ty);
+    if (activeProfileMode() == 0) {
+        font->MyDrawText(getTimeString(), 111, ty);
+    } else {
+        // Relaxed play has no clock: its field shows that time is unlimited rather than standing empty.
+        plat::setScale(1.6f, 1.6f);
+        font->MyDrawText(U"\u221E", 111, ty - 13);
+    }
     plat::setScale(1.f, 1.f);
     plat::setAlpha(1.f);
 }

@@ -2,6 +2,8 @@
 // flies the rows in letter by letter over the still-moving game until a click sends them back.
 #include "match3/TWinScreen.h"
 
+#include <vector>
+
 #include "framework/Folders.h"
 #include "framework/Letterbox.h"
 #include "framework/TDeltaTime.h"
@@ -43,23 +45,45 @@ int TWinScreen::przeliczPunkty(int points) { return points / 500; }
 TRGB TWinScreen::randomRGB() { return TRGB(255, 255, 255); }
 TRGB TWinScreen::setRGB(int) { return TRGB(255, 255, 255); }
 
+namespace {
+// Where a row's letters land: each letter keeps its own width (plus a little tracking, more on the
+// wider-spaced rows), so words read as words rather than as typewriter text. Letter k counts from
+// the anchor letter, which stays centred on the anchor; step -1 lays the text out leftwards from
+// its last letter, +1 rightwards from its first. Without a font the letters fall back to the
+// row's fixed pitch.
+std::vector<float> letterCentres(const UString& text, TBMFont* font, float anchor, int step, int spacing) {
+    const int n = static_cast<int>(text.size());
+    std::vector<float> xs(static_cast<std::size_t>(n));
+    const float track = 1.f + static_cast<float>(spacing - 16) / 2.f;
+    float x = anchor, prevW = 0.f;
+    for (int k = 0; k < n; ++k) {
+        const std::size_t i = static_cast<std::size_t>(step < 0 ? n - 1 - k : k);
+        const float w = font ? static_cast<float>(font->MyTextWidth(UString(1, text[i]))) : 0.f;
+        if (k > 0) x += static_cast<float>(step) * (font ? (prevW + w) / 2.f + track : static_cast<float>(spacing));
+        xs[static_cast<std::size_t>(k)] = x;
+        prevW = w;
+    }
+    return xs;
+}
+}  // namespace
+
 void TWinScreen::addRow(const UString& label, int value, int y, int labelCy, int labelDelay, int valueCy,
                         int valueDelay, const std::shared_ptr<TBMFont>& font, int spacing) {
     const float fy = static_cast<float>(y);
     const int n = static_cast<int>(label.size());
+    const std::vector<float> lx = letterCentres(label, font.get(), 470.f, -1, spacing);
     for (int k = 0; k < n; ++k) {
         auto t = createFlyText(UString(1, label[static_cast<std::size_t>(n - 1 - k)]), font);
         t->_rgb = std::make_shared<TRGB>(setRGB(k));
-        const float ex = static_cast<float>(470 - spacing * k);
-        t->start(static_cast<float>(850 + spacing * k), fy, ex, fy, ex, static_cast<float>(labelCy),
-                 labelDelay + 100 * k);
+        const float ex = lx[static_cast<std::size_t>(k)];
+        t->start(850.f + (470.f - ex), fy, ex, fy, ex, static_cast<float>(labelCy), labelDelay + 100 * k);
     }
     const UString v = plat::intToText(value);
+    const std::vector<float> vx = letterCentres(v, font.get(), 540.f, 1, spacing);
     for (int k = 0; k < static_cast<int>(v.size()); ++k) {
         auto t = createFlyText(UString(1, v[static_cast<std::size_t>(k)]), font);
-        const float ex = static_cast<float>(540 + spacing * k);
-        t->start(static_cast<float>(-200 - spacing * k), fy, ex, fy, ex, static_cast<float>(valueCy),
-                 valueDelay + 100 * k);
+        const float ex = vx[static_cast<std::size_t>(k)];
+        t->start(-200.f - (ex - 540.f), fy, ex, fy, ex, static_cast<float>(valueCy), valueDelay + 100 * k);
     }
 }
 
@@ -112,10 +136,11 @@ void TWinScreen::createTexts() {
         createTextsRelaxed();
     // The prompt: each letter arcs up and back down into place, the last one at x 550.
     const int n = static_cast<int>(txtClick.size());
+    const std::vector<float> px = letterCentres(txtClick, font1.get(), 550.f, -1, 16);
     for (int k = 0; k < n; ++k) {
         auto t = createFlyText(UString(1, txtClick[static_cast<std::size_t>(n - 1 - k)]), font1);
-        const float ex = static_cast<float>(550 - 16 * k);
-        t->start(static_cast<float>(600 - 16 * k), 500.f, ex, 500.f, ex, -100.f, 200 + 100 * k);
+        const float ex = px[static_cast<std::size_t>(k)];
+        t->start(ex + 50.f, 500.f, ex, 500.f, ex, -100.f, 200 + 100 * k);
     }
 }
 

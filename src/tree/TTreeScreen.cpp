@@ -468,39 +468,58 @@ float TTreeScreen::setProperScale(const plat::PictureRef& img, float boxW, float
     return s;
 }
 
+namespace {
+// A product slot shows the picture on its left and the price on the tag painted at its right,
+// so neither covers the other. The price's glyphs run from 17 to 35 below the y it is drawn at.
+constexpr int kPriceTagW = 26;
+constexpr int kPriceGlyphMid = 26;
+}  // namespace
+
+void TTreeScreen::_drawProductPicture(const TElementDataRef& d, int x, int y) {
+    const float boxW = static_cast<float>(plat::imageWidth(pole) - kPriceTagW);
+    const float boxH = static_cast<float>(plat::imageHeight(pole));
+    const float cx = static_cast<float>(x) - kPriceTagW / 2.f;
+    if (auto* chain = dynamic_cast<TLancuchData*>(d.get())) {
+        // A garland shows a short length of itself, hanging as it will on the tree.
+        const float half = boxW / 2.f - 8.f;
+        chain->drawMe(cx - half, static_cast<float>(y) - 12.f, cx + half, static_cast<float>(y) - 12.f);
+        return;
+    }
+    setProperScale(d->gfx, boxW, boxH);
+    plat::drawImage(d->gfx, cx, static_cast<float>(y));
+}
+
+void TTreeScreen::_drawProductPrice(const TElementDataRef& d, int x, int y) {
+    if (!font) return;
+    font->hSpacing = 0;
+    font->align = 1;
+    font->MyDrawText(plat::intToText(d->cena), x + plat::imageWidth(pole) / 2 - kPriceTagW / 2 - 1,
+                     y - kPriceGlyphMid);
+}
+
 void TTreeScreen::_drawSingleProduct(const TElementDataRef& d, int x, int y) {
     plat::setBlend(plat::Blend::Alpha);
     plat::setAlpha(per);
     plat::setColor(255, 255, 255);
-    setProperScale(d->gfx, static_cast<float>(plat::imageWidth(pole)), static_cast<float>(plat::imageHeight(pole)));
-    plat::drawImage(d->gfx, static_cast<float>(x), static_cast<float>(y));
+    _drawProductPicture(d, x, y);
     if (d == over) {
         plat::setBlend(plat::Blend::Light);
         plat::setAlpha(per * 0.2f);
-        plat::drawImage(d->gfx, static_cast<float>(x), static_cast<float>(y));
+        _drawProductPicture(d, x, y);
         plat::setAlpha(per);
         plat::setBlend(plat::Blend::Alpha);
     }
     plat::setScale(1.f, 1.f);
-    if (font) {
-        font->hSpacing = 0;
-        font->align = 1;
-        font->MyDrawText(plat::intToText(d->cena), x, y);
-    }
+    _drawProductPrice(d, x, y);
 }
 
 void TTreeScreen::_drawSingleProduct_unavailable(const TElementDataRef& d, int x, int y) {
     plat::setBlend(plat::Blend::Alpha);
     plat::setAlpha(per * 0.5f);
     plat::setColor(255, 255, 255);
-    setProperScale(d->gfx, static_cast<float>(plat::imageWidth(pole)), static_cast<float>(plat::imageHeight(pole)));
-    plat::drawImage(d->gfx, static_cast<float>(x), static_cast<float>(y));
+    _drawProductPicture(d, x, y);
     plat::setScale(1.f, 1.f);
-    if (font) {
-        font->hSpacing = 0;
-        font->align = 1;
-        font->MyDrawText(plat::intToText(d->cena), x, y);
-    }
+    _drawProductPrice(d, x, y);
 }
 
 void TTreeScreen::_drawProdukty() {

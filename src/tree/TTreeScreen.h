@@ -107,6 +107,9 @@ public:
     virtual void _drawSingleProduct_unavailable(const TElementDataRef& d, int x, int y);
     virtual void _drawSingleProduct(const TElementDataRef& d, int x, int y);
     virtual void _drawProdukty();
+    // A product's picture and its price, each in its own part of the slot.
+    void _drawProductPicture(const TElementDataRef& d, int x, int y);
+    void _drawProductPrice(const TElementDataRef& d, int x, int y);
     virtual void _drawLancuch();
     virtual void _drawPicked();
     virtual void _drawOverOb() {}  // draws nothing

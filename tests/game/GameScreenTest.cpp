@@ -20,6 +20,7 @@
 #include "game/GameEnv.h"
 #include "gui/TGui.h"
 #include "gui/TGuiObject.h"
+#include "gui/TText.h"
 #include "match3/TInGameMenu.h"
 #include "match3/TLevelComplited.h"
 #include "match3/TLoseScreen.h"
@@ -373,6 +374,52 @@ TEST_F(GameScreen, RestartBetweenTheWinAndItsSummaryForfeitsTheStars) {
     EXPECT_EQ(plat::toUtf8(run()), "RESTART-LEVEL");
     EXPECT_FALSE(summary);
     EXPECT_EQ(prof->stars, stars0);
+}
+
+// The summary's letters stand as far apart as their own widths ask (the earned row a little
+// wider), not on a fixed pitch that leaves a narrow I in a wide gap.
+TEST_F(GameScreen, SummaryLettersAreSpacedByTheirOwnWidths) {
+    for (int mode : {0, 1}) {
+        prof->mode = mode;
+        winScreen->createTexts();
+        std::map<int, std::vector<std::pair<float, UString>>> rows;
+        flyTexts->forEach([&](const std::shared_ptr<TFlyText>& t) {
+            rows[static_cast<int>(t->py2) * 2 + (t->px2 >= 540.f ? 1 : 0)].push_back({t->px2, t->q});
+        });
+        flyTexts = std::make_unique<TFlyTextList>();
+        ASSERT_GE(rows.size(), 4u);
+        for (auto& [key, letters] : rows) {
+            std::sort(letters.begin(), letters.end());
+            float lo = 1e9f, hi = -1e9f;
+            for (std::size_t i = 1; i < letters.size(); ++i) {
+                if (letters[i - 1].second == U" " || letters[i].second == U" ") continue;
+                const float w = static_cast<float>(winScreen->font1->MyTextWidth(letters[i - 1].second) +
+                                                   winScreen->font1->MyTextWidth(letters[i].second));
+                const float gap = letters[i].first - letters[i - 1].first - w / 2;
+                lo = std::min(lo, gap);
+                hi = std::max(hi, gap);
+            }
+            if (lo <= hi) {
+                EXPECT_LE(hi - lo, 1.5f) << "row at y " << key / 2 << " in mode " << mode;
+            }
+        }
+    }
+}
+
+// In relaxed play the clock's field says that time is unlimited; in timed play it shows the clock.
+TEST_F(GameScreen, RelaxedPlayShowsNoLimitInTheClockField) {
+    play("one_plate.lvl");
+    for (int mode : {0, 1}) {
+        prof->mode = mode;
+        mainGame->y = 0;
+        plat::headless::clearRecords();
+        mainGame->_drawGui();
+        std::vector<UString> inField;
+        for (const auto& cmd : plat::headless::currentFrame())
+            if (cmd.kind == plat::headless::DrawCmd::Text && cmd.x > 60 && cmd.x < 160) inField.push_back(cmd.text);
+        ASSERT_FALSE(inField.empty()) << "mode " << mode;
+        EXPECT_EQ(inField.back(), mode == 0 ? mainGame->getTimeString() : UString(U"\u221E")) << "mode " << mode;
+    }
 }
 
 TEST_F(GameScreen, DebugKeysWorkOnlyWithCheatsTxtInTheResourceFolder) {

@@ -2,6 +2,9 @@
 // transparency, seamless board frame pieces and tile kinds that differ in shape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -273,6 +276,51 @@ TEST_F(ArtPictures, TileKindsDifferInShapeNotOnlyInColour) {
             }
             EXPECT_LT(static_cast<double>(both) / either, 0.85) << kTileStems[i] << " vs " << kTileStems[j];
         }
+}
+
+TEST_F(ArtPictures, EveryPlateShowsRoundEveryTileKind) {
+    // The plates are a level's goal: round each tile kind lying on one, at 42 px, at least a quarter of
+    // the plate's rim shows in a colour far from that tile's body.
+    auto rgb = [](std::uint32_t p) {
+        return std::array<int, 3>{static_cast<int>(p & 255), static_cast<int>((p >> 8) & 255),
+                                  static_cast<int>((p >> 16) & 255)};
+    };
+    auto dist = [](const std::array<int, 3>& a, const std::array<int, 3>& b) {
+        const int dr = a[0] - b[0], dg = a[1] - b[1], db = a[2] - b[2];
+        return std::sqrt(static_cast<double>(dr * dr + dg * dg + db * db));
+    };
+    for (const char* plate : {"plate_purple", "plate_gold"}) {
+        plat::Pixmap pm;
+        ASSERT_TRUE(decode(std::string("gfx/tiles/") + plate + "_42.png", pm));
+        for (const auto& stem : kTileStems) {
+            plat::Pixmap tile;
+            ASSERT_TRUE(decode("gfx/tiles/" + stem + "_42.png", tile));
+            // the tile's body colour: the median of its opaque pixels, channel by channel
+            std::array<std::vector<int>, 3> ch;
+            for (std::size_t i = 0; i < tile.rgba.size(); ++i)
+                if ((tile.rgba[i] >> 24) > 128)
+                    for (int k = 0; k < 3; ++k) ch[static_cast<std::size_t>(k)].push_back(rgb(tile.rgba[i])[static_cast<std::size_t>(k)]);
+            ASSERT_FALSE(ch[0].empty()) << stem;
+            std::array<int, 3> tileBody{};
+            for (int k = 0; k < 3; ++k) {
+                auto& v = ch[static_cast<std::size_t>(k)];
+                std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+                tileBody[static_cast<std::size_t>(k)] = v[v.size() / 2];
+            }
+            // the plate's rim, a band a few pixels in from the cell's edge, which no tile covers
+            int showing = 0, visible = 0;
+            for (int y = 0; y < pm.h; ++y)
+                for (int x = 0; x < pm.w; ++x) {
+                    const int edge = std::min(std::min(x, y), std::min(pm.w - 1 - x, pm.h - 1 - y));
+                    if (edge < 2 || edge > 4 || alphaAt(tile, x, y) > 64) continue;
+                    ++visible;
+                    const auto c = rgb(pm.at(x, y));
+                    if (dist(c, tileBody) > 110) ++showing;
+                }
+            ASSERT_GT(visible, 0) << stem;
+            EXPECT_GE(showing * 4, visible) << plate << " under " << stem << ": " << showing << " of " << visible;
+        }
+    }
 }
 
 TEST_F(ArtPictures, DayAndNightTreePiecesHaveTheSameShape) {

@@ -21,6 +21,7 @@
 #include "platform/Draw.h"
 #include "platform/Headless.h"
 #include "framework/Pixel.h"
+#include "frontend/TMainMenu.h"
 #include "tree/TElementChoinki.h"
 #include "tree/TSanta.h"
 #include "tree/TTreeScreen.h"
@@ -460,6 +461,52 @@ TEST_F(TreeData, EveryPictureAndFileTheTreeScreenReadsIsInTheBundle) {
     // The tree's points the code relies on: the top and the decoration band.
     EXPECT_TRUE(treetest::onTree(458, 112)) << "just below the top";
     EXPECT_FALSE(treetest::onTree(458, 60)) << "above the top";
+}
+
+// Where the screens' fixed points meet the art: the main menu's title (at 400, 60) leaves every
+// top star hung at the tree top in view, no tree piece reaches down to a floor decoration standing
+// behind the tree (y 490 to 520, drawn behind every piece), and the trash can rests on screen.
+TEST_F(TreeData, ArtLeavesTheTopStarTheFloorBandAndTheTrashCanInView) {
+    auto opaque = [](const plat::Pixmap& pm, int x, int y) {
+        return x >= 0 && y >= 0 && x < pm.w && y < pm.h && (pm.at(x, y) >> 24) > 8;
+    };
+    ASSERT_TRUE(mainMenu && mainMenu->logo);
+    const plat::Pixmap title = plat::cellPixmap(mainMenu->logo, 0);
+    const int titleL = 400 - static_cast<int>(plat::handleX(mainMenu->logo));
+    const int titleT = 60 - static_cast<int>(plat::handleY(mainMenu->logo));
+    int stars = 0;
+    for (const auto& d : ts().kategorie.at(1)->produkty) {
+        if (!d->isTopStar()) continue;
+        ++stars;
+        const plat::Pixmap star = plat::cellPixmap(d->gfx, 0);
+        int covered = 0;
+        for (int y = 0; y < star.h; ++y)
+            for (int x = 0; x < star.w; ++x)
+                if (opaque(star, x, y) && opaque(title, ts().czubekX - d->hx + x - titleL, ts().czubekY - d->hy + y - titleT))
+                    ++covered;
+        EXPECT_EQ(covered, 0) << "pixels of top star " << d->id << " under the title";
+    }
+    EXPECT_GE(stars, 1);
+
+    int lowestBranch = 0;
+    for (const auto* set : {&ts().choinkaNight, &ts().choinkaDay})
+        for (int i = 0; i < 5; ++i) {
+            const auto& pic = (*set)[static_cast<std::size_t>(i)];
+            ASSERT_TRUE(pic);
+            const plat::Pixmap pm = plat::cellPixmap(pic, 0);
+            const int top = ts().choinkaY[static_cast<std::size_t>(i)] - static_cast<int>(plat::handleY(pic));
+            for (int y = 0; y < pm.h; ++y)
+                for (int x = 0; x < pm.w; ++x)
+                    if (opaque(pm, x, y)) lowestBranch = std::max(lowestBranch, top + y);
+        }
+    for (const auto& d : ts().kategorie.at(4)->produkty)
+        for (int y = 490; y <= 520; y += 5)
+            EXPECT_LT(lowestBranch, y - static_cast<float>(d->hy) * d->scaleAt(y))
+                << "decoration " << d->id << " standing behind the tree at y " << y;
+
+    ASSERT_TRUE(ts().kosz);
+    EXPECT_LE(750 - plat::handleX(ts().kosz) + static_cast<float>(plat::imageWidth(ts().kosz)), 800.f);
+    EXPECT_LE(560 - plat::handleY(ts().kosz) + static_cast<float>(plat::imageHeight(ts().kosz)), 600.f);
 }
 
 }  // namespace

@@ -350,6 +350,48 @@ TEST_F(TreeShop, TopStarHangsOnlyAtTheTopAndOnlyOnce) {
     zBuffer->clearAllLayers();
 }
 
+// In every category each slot shows its picture and its price side by side, neither over the
+// other, and a garland as a string of links rather than a single one.
+TEST_F(TreeShop, EachSlotShowsItsPictureBesideItsPriceAndAGarlandAsAString) {
+    prof->stars = 100;
+    const float slotW = static_cast<float>(plat::imageWidth(ts().pole));
+    for (int c = 0; c < 5; ++c) {
+        click(tab(c));
+        frames(5);
+        const auto list = ts().getVisibleProductsList(ts().pickedCat->produkty);
+        ASSERT_FALSE(list.empty());
+        const float slotH = static_cast<float>(plat::imageHeight(ts().pole));
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const auto& d = list[i];
+            const float slotY = 125 + static_cast<float>(i) * slotH;
+            const std::string gfx = plat::toUtf8(d->tytul);
+            auto inSlot = [&](const plat::headless::DrawCmd& cmd) {
+                return cmd.x < 110 && std::fabs(cmd.y - slotY) <= slotH / 2;
+            };
+            float right = -1e9f, left = 1e9f, priceLeft = 1e9f;
+            int pictures = 0;
+            for (const auto& cmd : plat::headless::lastFrame()) {
+                if (cmd.kind == plat::headless::DrawCmd::Image && inSlot(cmd) &&
+                    cmd.w == static_cast<float>(plat::imageWidth(d->gfx)) &&
+                    cmd.h == static_cast<float>(plat::imageHeight(d->gfx)) && cmd.state.blend == 3) {
+                    ++pictures;
+                    left = std::min(left, cmd.x - cmd.handleX * cmd.state.sx);
+                    right = std::max(right, cmd.x + (cmd.w - cmd.handleX) * cmd.state.sx);
+                }
+                if (cmd.kind == plat::headless::DrawCmd::Text && inSlot(cmd) && cmd.text == plat::intToText(d->cena))
+                    priceLeft = std::min(priceLeft, cmd.x);
+            }
+            ASSERT_GT(pictures, 0) << gfx;
+            EXPECT_LT(right, priceLeft) << gfx << ": the picture runs under its price";
+            EXPECT_GE(left, 52 - slotW / 2) << gfx;
+            EXPECT_LE(priceLeft + 1, 52 + slotW / 2) << gfx;
+            if (ts().pickedCat->id == 4) {
+                EXPECT_GE(pictures, 4) << gfx << ": a garland shows several links";
+            }
+        }
+    }
+}
+
 TEST_F(TreeShop, ArrowsPageOneProductAndATabStartsAtTheFirst) {
     struct Case {
         int count, startowy;

@@ -4,7 +4,7 @@
 # A quest starts with 10 stars and a board pays one star per plate layer (plus points and time
 # bonuses), so every price stays within 1..10 and each category has cheap first buys.
 
-PIECES = [(457, 156), (457, 246), (457, 337), (457, 431), (458, 503)]
+PIECES = [(457, 148), (457, 224), (457, 302), (457, 382), (458, 407)]
 
 CATEGORIES = [
     (1, "Baubles", "Glass baubles that swing on the branches"),

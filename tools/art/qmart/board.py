@@ -53,6 +53,36 @@ def _frost(c, rng, col, n=46):
         c.fill()
 
 
+def _plate_ring(c, ring, glow):
+    """The plate's frame: a bright band round the cell's rim between two dark lines, wide enough
+    to show round every tile kind, so a plate reads as a plate whatever lies on it."""
+    rounded_rect(c, 4.5, 4.5, 55, 55, 6)
+    c.set_line_width(6)
+    src(c, ring)
+    c.stroke()
+    rounded_rect(c, 4.5, 4.5, 55, 55, 6)
+    c.set_line_width(1.6)
+    src(c, glow)
+    c.stroke()
+    for d in (1.5, 7.5):
+        rounded_rect(c, d, d, 64 - 2 * d, 64 - 2 * d, 8 if d < 2 else 4)
+        c.set_line_width(1.4 if d > 2 else 2.6)
+        src(c, (0.08, 0.02, 0.12, 0.9))
+        c.stroke()
+    # corner studs
+    for x, y in ((4.5, 4.5), (59.5, 4.5), (59.5, 59.5), (4.5, 59.5)):
+        c.move_to(x, y - 4.2)
+        c.line_to(x + 4.2, y)
+        c.line_to(x, y + 4.2)
+        c.line_to(x - 4.2, y)
+        c.close_path()
+        src(c, (1, 1, 1, 1))
+        c.fill_preserve()
+        c.set_line_width(1.0)
+        src(c, (0.08, 0.02, 0.12, 0.9))
+        c.stroke()
+
+
 def back_purple(c):
     rng = random.Random(22)
     base = hexc('7b3fa0')
@@ -81,16 +111,9 @@ def back_purple(c):
     src(c, (1, 0.95, 1, 0.55))
     c.stroke()
     c.restore()
-    # bevel: light top-left, dark bottom-right
-    rounded_rect(c, 3, 3, 58, 58, 7)
-    src(c, linear(0, 0, 64, 64, [(0, (1, 1, 1, 0.7)), (0.45, (1, 1, 1, 0.0)), (0.55, (0, 0, 0, 0)),
-                                  (1, (0.1, 0, 0.2, 0.7))]))
-    c.set_line_width(3)
-    c.stroke()
-    rounded_rect(c, 1.5, 1.5, 61, 61, 8)
-    c.set_line_width(2.6)
-    src(c, hexc('2a0c40'))
-    c.stroke()
+    # frosted white rim: no tile is white, so it shows round a purple present too
+    _plate_ring(c, linear(0, 0, 64, 64, [(0, hexc('ffffff')), (0.5, hexc('f0e2ff')), (1, hexc('c8b0e8'))]),
+                (1, 1, 1, 0.9))
 
 
 def back_gold(c):
@@ -121,15 +144,9 @@ def back_gold(c):
         c.arc(x, y, 2.4, 0, 2 * math.pi)
         src(c, lit_radial(x, y, 2.4, hexc('f2c14e'), 0.8, -0.6))
         c.fill()
-    rounded_rect(c, 3, 3, 58, 58, 7)
-    src(c, linear(0, 0, 64, 64, [(0, (1, 1, 1, 0.8)), (0.45, (1, 1, 1, 0.0)), (0.55, (0, 0, 0, 0)),
-                                  (1, (0.3, 0.15, 0, 0.6))]))
-    c.set_line_width(3)
-    c.stroke()
-    rounded_rect(c, 1.5, 1.5, 61, 61, 8)
-    c.set_line_width(2.6)
-    src(c, hexc('5a3c00'))
-    c.stroke()
+    # a dark bronze rim with a cream line and white studs: it shows round a gold star too
+    _plate_ring(c, linear(0, 0, 64, 64, [(0, hexc('6a4a10')), (0.5, hexc('3a2400')), (1, hexc('1e1200'))]),
+                hexc('fff6d0'))
 
 
 def render(fn, size):

@@ -55,13 +55,13 @@ def panel_path(c, x, y, w, h, r):
     rounded_rect(c, x, y, w, h, r)
 
 
-def panel(w, h, r=18, holly=True, snow=True, title=None, shadow=True):
+def panel(w, h, r=18, holly=True, snow=True, title=None, shadow=True, glass=0.97):
     """Dialog panel: deep blue glass with a gold frame, snow along the top, holly in a corner."""
     pad = 10 if shadow else 0
     s, c = surface(w + 2 * pad, h + 2 * pad)
     c.translate(pad, pad)
     panel_path(c, 3, 3, w - 6, h - 6, r)
-    c.set_source(linear(0, 0, 0, h, [(0, hexc('2a4a8a', 0.97)), (0.5, hexc('16306a', 0.97)), (1, hexc('0d1b3d', 0.97))]))
+    c.set_source(linear(0, 0, 0, h, [(0, hexc('2a4a8a', glass)), (0.5, hexc('16306a', glass)), (1, hexc('0d1b3d', glass))]))
     c.fill()
     # faint stars in the glass
     rng = random.Random(w * 31 + h)
@@ -448,7 +448,8 @@ def build_buttons():
 
 def build_panels():
     B = 'gfx/gui/'
-    save(panel(560, 420, title=None), B + 'winScreen/panel.png')
+    # Centred at (400, 375): its top clears the level-complete banner and its foot the screen's edge.
+    save(panel(560, 356, title=None), B + 'winScreen/panel.png')
     save(panel(420, 330, title='OUT OF TIME'), B + 'loseScreen/panel.png')
     save(panel(400, 380, title='PAUSED'), B + 'inGameMenu/panel.png')
     save(panel(320, 170, snow=False), B + 'tutorial/panel.png')
@@ -460,7 +461,14 @@ def build_panels():
     save(panel(480, 400, title='PLAYERS'), B + 'profileManager/panel.png')
     # The manager's name rows are 24 high from y 200: the box starts 4 above them.
     save(list_box(280, 104, 4, row_h=24, pad=4), B + 'profileManager/list.png')
-    save(panel(460, 300, title='WELCOME BACK'), B + 'resume/panel.png')
+    # Shown over the title, which must not shine through.
+    save(panel(460, 300, title='WELCOME BACK', glass=1.0), B + 'resume/panel.png')
+    # ...and the screen behind is veiled, so what shows round the window reads as under it
+    veil, c = surface(800, 600)
+    c.rectangle(0, 0, 800, 600)
+    src(c, hexc('081230', 0.62))
+    c.fill()
+    save(veil, B + 'resume/veil.png')
     save(panel(460, 260), B + 'popUp/panel.png')
     save(bulb(False), B + 'options/bulb_off.png')
     save(bulb(True), B + 'options/bulb_on.png')

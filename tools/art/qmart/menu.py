@@ -12,31 +12,59 @@ from . import gui, scenes, tiles
 M = 'gfx/gui/mainMenu/'
 
 
+# The title is drawn centred at (400, 60), above the tree whose top star hangs at (458, 100) and
+# reaches from about x 422 to 494 and from y 36 down. The words stand to the left of it, over the
+# menu column, the garland goes on to its right, and nothing of the picture covers the star's
+# column, so the player's star (and whatever hangs near the top) shows. The stars that sparkle
+# from the title's lower edge fall past the tip of the tree.
+TITLE_W, TITLE_H = 760, 120
+TITLE_CENTRE = (400, 60)
+STAR_COLUMN = (412, 506)   # screen x range kept clear
+
+
 def title():
-    word = word_art('The Quillmere', 66, hexc('ffe38a'), hexc('f07a1a'), hexc('3a1a04'), shadow=False)
-    W, H = word.get_width() + 40, word.get_height() + 24
+    W, H = TITLE_W, TITLE_H
+    left = TITLE_CENTRE[0] - W // 2           # screen x of the picture's left edge
+    room = STAR_COLUMN[0] - left - 6           # width the words may take
     s, c = surface(W, H)
-    # a garland of holly behind the lower edge of the word
-    c.move_to(20, H - 26)
-    c.curve_to(W * 0.3, H - 6, W * 0.7, H - 6, W - 20, H - 26)
-    c.set_line_width(7)
-    src(c, hexc('1e6a36'))
-    c.stroke()
-    for i in range(11):
-        t = (i + 0.5) / 11
-        x = 20 + t * (W - 40)
-        y = H - 26 + 20 * 4 * t * (1 - t) * 0.75
-        gui.holly_sprig(c, x, y, 0.65, t * 3)
-    c.set_source_surface(word, 20, 4)
+    big = word_art('Quillmere', 60, hexc('ffe38a'), hexc('f07a1a'), hexc('3a1a04'), shadow=False,
+                   max_w=room)
+    small = word_art('The', 30, hexc('fff2c0'), hexc('f2a13a'), hexc('3a1a04'), shadow=False)
+    bx = (room - big.get_width()) / 2
+    by = H - big.get_height() - 14
+    # a holly garland sagging under the big word
+    gy = H - 22
+
+    def swag(x0, x1, n):
+        c.move_to(x0, gy - 6)
+        c.curve_to(x0 + (x1 - x0) * 0.3, gy + 8, x0 + (x1 - x0) * 0.7, gy + 8, x1, gy - 6)
+        c.set_line_width(6)
+        src(c, hexc('1e6a36'))
+        c.stroke()
+        for i in range(n):
+            t = (i + 0.5) / n
+            gui.holly_sprig(c, x0 + t * (x1 - x0), gy - 6 + 14 * 4 * t * (1 - t) * 0.75, 0.6, t * 3)
+
+    swag(bx + 14, bx + big.get_width() - 14, 8)
+    # the garland goes on beyond the tree's top, so the title spans the scene
+    swag(STAR_COLUMN[1] - left + 10, W - 14, 6)
+    c.set_source_surface(big, bx, by)
     c.paint()
-    # a small gold star over the i-dot region and sparkles
+    c.set_source_surface(small, bx + 6, max(0, by - small.get_height() + 16))
+    c.paint()
     rng = random.Random(140)
-    for _ in range(10):
-        x, y = rng.uniform(20, W - 20), rng.uniform(6, H - 30)
+    for _ in range(8):
+        x, y = rng.uniform(bx + 10, bx + big.get_width() - 10), rng.uniform(6, H - 30)
         star_path(c, x, y, rng.uniform(3, 6), 1.2, 4, 0)
         src(c, (1, 1, 0.9, rng.uniform(0.6, 0.95)))
         c.fill()
-    return soft_shadow(s, 4, 3, 5, 0.55)
+    out = soft_shadow(s, 4, 3, 5, 0.55)
+    # keep the star's column clear of shadow and sparkles alike
+    cc = cairo.Context(out)
+    cc.set_operator(cairo.OPERATOR_CLEAR)
+    cc.rectangle(STAR_COLUMN[0] - left, 0, STAR_COLUMN[1] - STAR_COLUMN[0], H)
+    cc.fill()
+    return out
 
 
 def tlo_strip(frames=4):
@@ -285,13 +313,13 @@ def build_launcher_package():
 LOGO_LETTERS = 'TOLVARO'
 LOGO_X, LOGO_Y = 120, 170
 LOGO_ANCHORS = [140, 220, 300, 380, 500, 540, 620]
-LOGO_BAND = (131, 170, 562, 100)   # the frame around the name band, in screen units
+LOGO_BAND = (131, 170, 562, 100)   # the frame around the name band (its width follows the word)
 LOGO_BAR_BLUE = (126 / 255.0, 145 / 255.0, 242 / 255.0)
 
 
 def _glyph(ch):
     """One letter cropped to its ink: white fill shading to frost, a navy outline."""
-    art = word_art(ch, 62, hexc('ffffff'), hexc('c9d8f0'), hexc('0d1b3d'), shadow=False)
+    art = word_art(ch, 54, hexc('ffffff'), hexc('c9d8f0'), hexc('0d1b3d'), shadow=False)
     a = to_array(art)[:, :, 3]
     ys, xs = (a > 0.02).nonzero()
     x0, x1, y0, y1 = xs.min(), xs.max() + 1, ys.min(), ys.max() + 1
@@ -301,25 +329,37 @@ def _glyph(ch):
     return d
 
 
-def _letter_margins(widths, gap1=16):
-    """Left margins (per distinct letter) that space the glyphs of each word evenly; the O keeps
-    none because it stands in both words."""
-    m = {'O': 0}
-    wT, wO, wL, wV, wA, wR = (widths[ch] for ch in 'TOLVAR')
-    m['T'] = max(0, LOGO_ANCHORS[1] - gap1 - wT - LOGO_ANCHORS[0])
-    # L halfway between the first O and the V.
-    m['V'] = 0
-    m['L'] = max(0, (LOGO_ANCHORS[1] + wO + LOGO_ANCHORS[3] - wL) // 2 - LOGO_ANCHORS[2])
-    m['A'] = 0
-    # R centred between A and the last O.
-    free = LOGO_ANCHORS[6] - (LOGO_ANCHORS[4] + wA) - wR
-    m['R'] = max(0, LOGO_ANCHORS[4] + wA + free // 2 - LOGO_ANCHORS[5])
-    return m
+def _letter_offsets(widths):
+    """Left and top margins (per distinct letter) that set the seven letters as one evenly spaced
+    word. The anchors step 80 apart in the first four and unevenly in the last three, and the O
+    stands in both places, so the two O's fix the gap: the five letters from the first O to the
+    second are spread over the 400 units between them. The O's margin then moves the word right
+    until the A clears its own anchor. The words' anchor heights differ by 15, which the letters
+    take up as an even rise of 3 per letter."""
+    w = [widths[ch] for ch in LOGO_LETTERS]
+    gap = (LOGO_ANCHORS[6] - LOGO_ANCHORS[1] - sum(w[1:6])) / 5.0
+    m_o = max(0, int(math.ceil(LOGO_ANCHORS[4] - (LOGO_ANCHORS[1] + sum(w[1:4]) + 3 * gap))))
+    x = [0.0] * 7
+    x[1] = LOGO_ANCHORS[1] + m_o
+    x[0] = x[1] - gap - w[0]
+    for i in range(2, 7):
+        x[i] = x[i - 1] + w[i - 1] + gap
+    anchor_y = [200, 200, 200, 200, 185, 185, 185]
+    rise = (anchor_y[1] - anchor_y[6]) / 5.0
+    base = max(anchor_y[i] + rise * i for i in range(7))
+    left, top = {}, {}
+    for i, ch in enumerate(LOGO_LETTERS):
+        left.setdefault(ch, max(0, int(round(x[i])) - LOGO_ANCHORS[i]))
+        top.setdefault(ch, int(round(base - rise * i - anchor_y[i])))
+    return left, top, int(round(x[6])) + w[6]
 
 
 def logo_pictures():
     out = {}
-    bx, by, bw, bh = LOGO_BAND
+    glyphs = {ch: _glyph(ch) for ch in sorted(set(LOGO_LETTERS))}
+    left, top, word_end = _letter_offsets({ch: g.get_width() for ch, g in glyphs.items()})
+    bx, by, _, bh = LOGO_BAND
+    bw = word_end + 14 - bx                       # the band reaches just past the last letter
     fx, fy = bx - LOGO_X, by - LOGO_Y          # the band inside the panel picture
     pw, ph = fx + bw + 9, 160                     # panel: 9 units of red around the band
     red, c = surface(pw + 10, ph + 10)
@@ -338,6 +378,28 @@ def logo_pictures():
     src(c, LOGO_BAR_BLUE + (1.0,))
     c.fill()
     c.restore()
+    # a snowflake in the band before the first letter
+    t0 = LOGO_ANCHORS[0] + left['T']
+    r = min(18.0, (t0 - bx) / 2.0 - 4)
+    if r > 6:
+        c.save()
+        c.translate(fx + (t0 - bx) / 2.0, fy + bh / 2.0 + 4)
+        for _ in range(6):
+            c.move_to(0, 0)
+            c.line_to(0, -r)
+            c.move_to(0, -r * 0.55)
+            c.line_to(r * 0.3, -r * 0.8)
+            c.move_to(0, -r * 0.55)
+            c.line_to(-r * 0.3, -r * 0.8)
+            c.rotate(math.pi / 3)
+        c.set_line_cap(cairo.LINE_CAP_ROUND)
+        c.set_line_width(5)
+        src(c, hexc('0d1b3d'))
+        c.stroke_preserve()
+        c.set_line_width(2.6)
+        src(c, (1, 1, 1, 1))
+        c.stroke()
+        c.restore()
     out['czerw z cieniem.png'] = red
 
     luk, c = surface(bw, bh)
@@ -367,11 +429,9 @@ def logo_pictures():
             outline=hexc('5a0a10'), ow=1.5)
     out['Sundrel.png'] = slogan
 
-    glyphs = {ch: _glyph(ch) for ch in sorted(set(LOGO_LETTERS))}
-    margins = _letter_margins({ch: g.get_width() for ch, g in glyphs.items()})
     for ch, g in glyphs.items():
-        d, c = surface(g.get_width() + margins[ch], g.get_height())
-        c.set_source_surface(g, margins[ch], 0)
+        d, c = surface(g.get_width() + left[ch], g.get_height() + top[ch])
+        c.set_source_surface(g, left[ch], top[ch])
         c.paint()
         out['%s.png' % ch.lower()] = d
     return out

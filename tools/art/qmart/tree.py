@@ -17,8 +17,14 @@ T = 'gfx/gui/treeScreen/'
 # ---------------------------------------------------------------- the tree
 TIP = (458, 94)
 # tiers from the top (piece 0, in front) to the bottom (piece 3): top y, bottom y, half width
-TIERS = [(94, 208, 84), (150, 296, 128), (226, 390, 170), (312, 484, 210)]
-TRUNK = (436, 470, 480, 530)  # x0, y0, x1, y1: piece 4
+# Floor decorations stand at y 490 to 580, those up to y 520 behind the tree, at 0.64 of their
+# size at the back: the lowest branches end above y 440 so that no decoration is hidden by them.
+TIERS = [(94, 192, 84), (142, 268, 126), (207, 347, 166), (281, 428, 206)]
+# The trunk stands in the garden backgrounds (under every layer, so a decoration behind the tree
+# is drawn over it): its foot at y 486, just behind the floor band. Piece 4 is the top of the
+# trunk, under the branches.
+TRUNK = (438, 400, 478, 486)  # x0, y0, x1, y1
+TRUNK_PIECE_BOTTOM = 416
 OVERLAP = 12  # how far a lower tier reaches up under the one above it
 
 
@@ -150,9 +156,10 @@ def _tier_picture(k):
     return s
 
 
-def _trunk_picture():
+def _trunk_picture(y1=None):
     s, c = surface(800, 600)
-    x0, y0, x1, y1 = TRUNK
+    x0, y0, x1, foot = TRUNK
+    y1 = foot if y1 is None else y1
     c.move_to(x0, y0)
     c.line_to(x1, y0)
     c.line_to(x1 + 4, y1)
@@ -171,6 +178,8 @@ def _trunk_picture():
         c.set_line_width(1)
         src(c, (0.15, 0.08, 0.02, 0.6))
         c.stroke()
+    if y1 < foot:
+        return s
     # snow round the foot
     c.save()
     c.translate((x0 + x1) / 2, y1 - 2)
@@ -233,7 +242,7 @@ PIECE_POS = {}  # piece index -> centre (x, y), filled by build_tree for art-pat
 
 def build_tree():
     tiers = [_tier_picture(k) for k in range(4)]
-    pieces = _cut_hidden(tiers) + [_trunk_picture()]
+    pieces = _cut_hidden(tiers) + [_trunk_picture(TRUNK_PIECE_BOTTOM)]
     for i, p in enumerate(pieces):
         x, y, w, h = _crop_even(p)
         day = sub(p, x, y, w, h)
@@ -419,6 +428,11 @@ def garden(night):
     c.fill()
     arr = to_array(s)
     arr = blur(arr, 1.2)
+    # the tree's trunk, as sharp as the tree pieces drawn over it
+    trunk = to_array(_trunk_picture())
+    if night:
+        trunk = _night(trunk)
+    arr = trunk + arr * (1 - trunk[:, :, 3:4])
     return from_array(arr)
 
 
@@ -625,7 +639,8 @@ def trash():
     src(c, hexc('ffffff'))
     c.fill()
     gui.holly_sprig(c, 44, 50, 0.8, 0)
-    return soft_shadow(s, 2, 2, 2, 0.4)
+    # Drawn centred at (750, 560): at 76 high the can stands wholly above the screen's edge.
+    return scaled(soft_shadow(s, 2, 2, 2, 0.4), 66, 76)
 
 
 # ---------------------------------------------------------------- shop panel
@@ -662,14 +677,20 @@ def shop_main():
     rounded_rect(c, 4, 90, 94, 6 * SLOT_H + 14, 10)
     src(c, (0.1, 0.05, 0.02, 0.45))
     c.fill()
+    def box(x, y, w, h, r, top, bottom, lw, a):
+        rounded_rect(c, x, y, w, h, r)
+        c.set_source(linear(0, y, 0, y + h, [(0, hexc(top)), (1, hexc(bottom))]))
+        c.fill_preserve()
+        c.set_line_width(lw)
+        src(c, alpha(hexc('f2c14e'), a))
+        c.stroke()
+
     for i in range(6):
         cy = 126 + i * SLOT_H
-        rounded_rect(c, 10, cy - 27, 82, 54, 9)
-        c.set_source(linear(0, cy - 27, 0, cy + 27, [(0, hexc('22407a')), (1, hexc('0d1b3d'))]))
-        c.fill_preserve()
-        c.set_line_width(1.6)
-        src(c, alpha(hexc('f2c14e'), 0.8))
-        c.stroke()
+        box(10, cy - 27, 82, 54, 9, '22407a', '0d1b3d', 1.6, 0.8)
+        # the price tag at the slot's right (the game draws the price on it, the picture beside it)
+        box(67, cy - 23, 22, 46, 6, '5a1018', '2a0608', 1.2, 0.7)
+        hud.icon_star(c, 78, cy - 17, 5)
     # tab rail on the right
     rounded_rect(c, 104, 86, 62, 5 * 68 + 10, 10)
     src(c, (0.1, 0.05, 0.02, 0.35))
