@@ -263,16 +263,19 @@ void TTutorialHint::kill() {
 
 namespace {
 bool activated(int activateTime) { return activateTime == 0 || since(now(), activateTime) >= 0; }
-bool buttonClicked() { return TTutorialHint::button && TTutorialHint::button->_clicked != 0; }
 }  // namespace
 
 void TTutorialHint::_updateButton() {
+    // The button is shared by every hint and keeps its flag while nobody updates it: only a
+    // click seen in this frame's update counts.
+    okClicked = 0;
     if (!button) return;
     button->_alpha = a;
     button->_dAlpha = a;
     if (!activated(activateTime)) return;
     button->update(0.f, 0.f);
-    if (button->_clicked) da = 0.f;
+    okClicked = button->_clicked != 0 ? 1 : 0;
+    if (okClicked) da = 0.f;
 }
 
 void TTutorialHint::_updateAlpha() {
@@ -296,7 +299,7 @@ void TTutorialHint::_updateKiller() {
     else
         // CLICK, and a killer the tutorial does not know: such a hint would otherwise stay
         // active for good, holding back every later hint, the move hint and the tree's buttons.
-        fire = buttonClicked();
+        fire = okClicked != 0;
     if (fire) kill();
 }
 

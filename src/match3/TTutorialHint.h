@@ -64,6 +64,7 @@ public:
     int wykonany = 0;      // done
     int goKill = 0;
     int activateTime = 0;  // before this clock time panel, button and arrows stand still
+    int okClicked = 0;     // the OK button reported a click in this frame's update
 
     static plat::PictureRef panel;
     static std::shared_ptr<TTutorialHint> aktTut;  // the active hint, or none

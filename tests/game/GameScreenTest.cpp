@@ -15,15 +15,18 @@
 #include "framework/TMouse.h"
 #include "framework/TDeltaTime.h"
 #include "framework/TFlyText.h"
+#include "framework/TKVTFile.h"
 #include "framework/TOptions.h"
 #include "framework/TParticle.h"
 #include "game/GameEnv.h"
 #include "gui/TGui.h"
+#include "gui/TButton.h"
 #include "gui/TGuiObject.h"
 #include "match3/TInGameMenu.h"
 #include "match3/TLevelComplited.h"
 #include "match3/TLoseScreen.h"
 #include "match3/TMatch3Game.h"
+#include "match3/TTutorialHint.h"
 #include "match3/TWinScreen.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -337,6 +340,38 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuCase{{U"MAINMENU"}, "MAIN-MENU"},
                       // A later click while the menu fades out replaces the result.
                       MenuCase{{U"RESUME", U"MAINMENU"}, "MAIN-MENU"}));
+
+// A hint's panel keeps the player from moving: the level's clock waits with it, and goes on
+// from where it stood once the panel has gone.
+TEST_F(GameScreen, TheClockStandsStillWhileAHintPanelHoldsTheBoard) {
+    TLevel& lv = play("far_plate.lvl");
+    int czasAtPanel = 0, leftAtPanel = 0, tGone = 0;
+    script.at("first tick", [&] { return normal() && lv.czas == lv.maxCzas - 1; }, [] {})
+        .after(20, "a hint comes up",
+               [&] {
+                   TKVTFile f;
+                   f.loadFromText(U"tutorial\n{\n\thints = 1\n\thint1\n\t{\n\t\tid = 1\n\t\tposition = 0, 200"
+                                  U"\n\t\ttxts = 1\n\t\ttxt1 = \"Wait\"\n\t\tconditions = 0\n\t\tactions = 0"
+                                  U"\n\t\tarrows = 0\n\t\tkiller = \"CLICK\"\n\t}\n}\n");
+                   loadTutorialHints(f);
+               })
+        .at("panel up", [] { return TTutorialHint::aktTut && tutorialPanelShowing(); },
+            [&] {
+                czasAtPanel = lv.czas;
+                leftAtPanel = plat::clockDiff(mainGame->time, now());
+            })
+        .after(600, "ten seconds later", [&] { EXPECT_EQ(lv.czas, czasAtPanel) << "the clock ran under the panel"; })
+        .then("OK", [] { clickAt(TTutorialHint::button->dim.x, TTutorialHint::button->dim.y); })
+        .at("panel gone", [] { return !tutorialPanelShowing(); }, [&] { tGone = now(); })
+        .at("next tick", [&] { return lv.czas == czasAtPanel - 1; },
+            [&] {
+                EXPECT_NEAR(now() - tGone, leftAtPanel, 40) << "the tick waits only what was left of its second";
+                mainGame->toExit = 1;
+            });
+    run();
+    TKVTFile none;
+    loadTutorialHints(none);
+}
 
 TEST_F(GameScreen, RestartBetweenTheWinAndItsSummaryForfeitsTheStars) {
     const int stars0 = prof->stars;

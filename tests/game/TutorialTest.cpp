@@ -364,6 +364,33 @@ TEST_F(Tutorial, DelayKeepsPanelButtonAndArrowsStill) {
     EXPECT_GT(H::aktTut->strzalki[0]->a, 0.f);
 }
 
+// The OK button is shared: a click on it in the frame a hint ends stays in its flag while the
+// next hint's DELAY keeps the button from being updated.
+TEST_F(Tutorial, AClickLeftInTheSharedOkDoesNotEndTheNextHintInItsDelay) {
+    loadScript({hint(1, action("\"HIDE_WINDOW\"") + "\n\t\tkiller = \"MATCH\""),
+                hint(2, cond("HINT_EXECUTED", "1") + "\n" + action("\"DELAY\", \"2000\""))});
+    frame(*mainGame);
+    ASSERT_EQ(H::aktTut, listaHintow[0]);
+    // The match and a press where the hidden OK lies come in one frame.
+    frame(*mainGame, [] {
+        mainGame->EVENT_MATCH = 1;
+        mouse->x = static_cast<int>(H::button->dim.x);
+        mouse->y = static_cast<int>(H::button->dim.y);
+        mouse->leftPressed = 1;
+    });
+    mouse->leftPressed = 0;
+    ASSERT_EQ(hintAt(0).wykonany, 1);
+    frames(*mainGame, 10);
+    ASSERT_EQ(H::aktTut, listaHintow[1]) << "the old click ended the delayed hint";
+    EXPECT_EQ(hintAt(1).wykonany, 0);
+    while (now() < hintAt(1).activateTime) frame(*mainGame);
+    frames(*mainGame, 20);
+    EXPECT_EQ(H::aktTut->a, 1.f);
+    clickOK(*mainGame);
+    frames(*mainGame, 30);
+    EXPECT_EQ(hintAt(1).wykonany, 1);
+}
+
 TEST_F(Tutorial, HideWindowKeepsThePanelInvisibleWhileTheHintIsActive) {
     loadScript({hint(1, action("\"HIDE_WINDOW\"") + "\n\t\tkiller = \"MATCH\"")});
     frames(*mainGame, 30);
@@ -562,6 +589,18 @@ TEST_F(Tutorial, DoneFlagsAreSavedWithTheProfileAndANewQuestShowsEveryHintAgain)
     UString next;
     ASSERT_TRUE(Control::step(U"NEW-QUEST", next));
     for (auto& h : listaHintow) EXPECT_EQ(h->wykonany, 0);
+}
+
+// Through the hooks the start-up installed and the dispatcher's own step: a script whose ids
+// repeat (the profile's flags go by id, so only the list itself can clear them all).
+TEST_F(Tutorial, NewQuestThroughTheDispatcherShowsEveryHintAgainAlsoOfARepeatedId) {
+    loadScript({hint(1), hint(2), hint(3, "\t\tid = 2"), hint(4, "\t\tid = 1")});
+    for (auto& h : listaHintow) h->wykonany = 1;
+    H::aktTut = listaHintow[3];
+    UString next;
+    ASSERT_TRUE(Control::step(U"NEW-QUEST", next));
+    for (std::size_t i = 0; i < listaHintow.size(); ++i) EXPECT_EQ(hintAt(i).wykonany, 0) << "hint at " << i;
+    EXPECT_FALSE(H::aktTut) << "the hint up in the old quest would end as done in the new one";
 }
 
 TEST_F(Tutorial, TreeKillersEndTheHintOnPickingOrPuttingAnOrnament) {
