@@ -19,6 +19,7 @@
 #include "gui/TButton.h"
 #include "gui/TGui.h"
 #include "gui/TGuiObject.h"
+#include "match3/TMatch3Game.h"
 #include "match3/TTileMatch.h"
 #include "match3/TTutorialHint.h"
 #include "platform/Clock.h"
@@ -154,6 +155,14 @@ struct CondCase {
     bool holds;
 };
 
+// Every tile at rest and the board playing.
+void settle(TLevel& lv) {
+    lv.hold = 0;
+    for (int r = 0; r < lv.rows; ++r)
+        for (int c = 0; c < lv.cols; ++c)
+            if (TTile* t = lv.cell(r, c)) t->state.clear();
+}
+
 TEST_F(Tutorial, EveryConditionKindHoldsOnlyWhenItsStateDoes) {
     auto none = [](TLevel&) {};
     const CondCase cases[] = {
@@ -192,6 +201,32 @@ TEST_F(Tutorial, EveryConditionKindHoldsOnlyWhenItsStateDoes) {
         {"an ornament put on the tree", cond("PLAYER_TREE_PUT"), true, [](TLevel&) { treeScreen->EVENT_TREE_PUT = 1; },
          true},
         {"no ornament put", cond("PLAYER_TREE_PUT"), true, [](TLevel&) { treeScreen->EVENT_TREE_PUT = 0; }, false},
+        {"the board still", cond("BOARD_IDLE"), false, settle, true},
+        {"a tile selected", cond("BOARD_IDLE"), false,
+         [](TLevel& lv) {
+             settle(lv);
+             mainGame->match3->setClicked(lv.cellRef(2, 2));
+         },
+         false},
+        {"a tile pressed", cond("BOARD_IDLE"), false,
+         [](TLevel& lv) {
+             settle(lv);
+             mainGame->match3->_over = lv.cellRef(2, 2);
+         },
+         false},
+        {"a tile on its way out", cond("BOARD_IDLE"), false,
+         [](TLevel& lv) {
+             settle(lv);
+             lv.cell(3, 3)->state = U"DESTROY";
+         },
+         false},
+        {"the board held before GO", cond("BOARD_IDLE"), false,
+         [](TLevel& lv) {
+             settle(lv);
+             lv.hold = 1;
+         },
+         false},
+        {"a still board seen from the tree", cond("BOARD_IDLE"), true, settle, false},
         {"an unknown condition", cond("FULL_MOON"), false, none, true},
         {"all must hold", "\t\tconditions = 2\n\t\tcond1 = \"LEVEL_DRAWED\"\n\t\tcond2 = \"MAIN_GAME\", \"4\"", false,
          none, false},
@@ -616,12 +651,20 @@ TEST_F(Tutorial, TreeKillersEndTheHintOnPickingOrPuttingAnOrnament) {
         clickOK(*treeScreen);
         frames(*treeScreen, 20);
         ASSERT_TRUE(H::aktTut) << "OK alone does not end it";
+        // Nothing but that move ends it: no OK is offered, and the panel stays to say so.
+        EXPECT_EQ(H::aktTut->a, 1.f) << "a click where OK would be hid the panel";
+        plat::flip(false);
+        _drawTutorial();
+        for (const auto& d : plat::headless::currentFrame())
+            EXPECT_EQ(d.picture.find("tutorial/ok.png"), std::string::npos) << "an OK that cannot end the hint";
         frame(*mainGame, [] { mainGame->EVENT_MATCH = 1; });
         ASSERT_TRUE(H::aktTut) << "nor does a match";
         *c.event = 1;
         frame(*treeScreen);
-        EXPECT_FALSE(H::aktTut);
         *c.event = 0;
+        EXPECT_EQ(H::aktTut->goKill, 1);
+        frames(*treeScreen, 20);  // the panel fades out
+        EXPECT_FALSE(H::aktTut);
     }
 }
 
