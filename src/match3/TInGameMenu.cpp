@@ -101,8 +101,6 @@ void TInGameMenu::_drawBack() {
     plat::setColor(0, 0, 0);
     plat::setAlpha(kVeil * alpha);
     plat::drawRect(0.f, 0.f, 800.f, 600.f);
-    plat::setScale(1.f, 1.f);
     plat::setAlpha(alpha);
     plat::setColor(255, 255, 255);
-    plat::setRotation(0.f);
 }
