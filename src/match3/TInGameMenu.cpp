@@ -12,6 +12,10 @@
 
 std::unique_ptr<TInGameMenu> inGameMenu;
 
+namespace {
+constexpr float kVeil = 0.55f;  // darkness of the veil over the game once the menu is in
+}  // namespace
+
 void TInGameMenu::setup() { Gui = loadGui(bDir + U"gfx/gui/inGameMenu/inGameMenu.gui"); }
 
 void TInGameMenu::prepare() {
@@ -60,7 +64,10 @@ void TInGameMenu::_controlKEYBOARD() {
 }
 
 void TInGameMenu::goOptions() {
-    if (options) options->mainLoop(this);
+    if (!options) return;
+    optionsOpen = 1;
+    options->mainLoop(this);
+    optionsOpen = 0;
 }
 
 void TInGameMenu::update() {
@@ -76,14 +83,21 @@ void TInGameMenu::_updateBack() {
 
 void TInGameMenu::draw() {
     _drawBack();
+    // Under the options dialog only the dimmed game shows, never a second window.
+    if (optionsOpen) return;
     _drawGui();
     _drawMouse();
 }
 
 void TInGameMenu::_drawBack() {
     if (mainGame) mainGame->draw();
+    // The game, and a hint's panel on it, lie dimmed under the menu.
+    plat::setRotation(0.f);
     plat::setScale(1.f, 1.f);
+    plat::setBlend(plat::Blend::Alpha);
+    plat::setColor(0, 0, 0);
+    plat::setAlpha(kVeil * alpha);
+    plat::drawRect(0.f, 0.f, 800.f, 600.f);
     plat::setAlpha(alpha);
     plat::setColor(255, 255, 255);
-    plat::setRotation(0.f);
 }

@@ -10,6 +10,7 @@ class TInGameMenu : public TEkran {
 public:
     int toExit = 0;
     UString wynik;  // its own result, apart from the base's
+    int optionsOpen = 0;  // 1 while the options dialog runs over the menu (its window is hidden)
 
     void setup() override;
     void draw() override;

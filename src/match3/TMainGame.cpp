@@ -2,6 +2,7 @@
 // keys, and the nested pop-ups (win summary, lose screen, in-game menu).
 #include "match3/TMainGame.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/Folders.h"
@@ -315,6 +316,7 @@ void TMainGame::update() {
     }
     _updateSpec();
     _updateGui();
+    _holdCzasUnderPanel();
     _updateCzas();
     _updateSelect();
     _updateEnviroment();
@@ -372,6 +374,16 @@ void TMainGame::_updateCzas() {
     state = U"LOSE";
     level->_startDrawingBack();
     LOSE();
+}
+
+void TMainGame::_holdCzasUnderPanel() {
+    if (timerOn != 1 || !tutorialPanelShowing()) {
+        clockHeldLeft = -1;
+        return;
+    }
+    // The next tick stays as far off as it was when the panel came up.
+    if (clockHeldLeft < 0) clockHeldLeft = std::max(0, plat::clockDiff(time, now()));
+    time = plat::clockAdd(now(), clockHeldLeft);
 }
 
 void TMainGame::_updateSelect() {

@@ -46,6 +46,7 @@ public:
     int showHide = 0;
     int time = 0;  // end of BEGIN, then the next clock tick
     int snowTime = 0;
+    int clockHeldLeft = -1;  // ms to the next tick while a hint's panel holds the clock, else -1
 
     TMainGame();
     ~TMainGame() override;
@@ -76,6 +77,8 @@ public:
     virtual void _updateGame();
     virtual void _updateSpec();
     virtual void _updateCzas();
+    // While a hint's panel keeps the player from moving, the level's clock stands still.
+    virtual void _holdCzasUnderPanel();
     virtual void _updateEnviroment();
     virtual void _updateSelect();
     virtual void _updateTileMatch();

@@ -143,3 +143,14 @@ int TMatch3Game::checkTilesPositionRange(TTile* a, TTile* b) {
     const int dr = std::abs(a->row() - b->row()), dc = std::abs(a->col() - b->col());
     return ((dr == 0 && dc == 1) || (dc == 0 && dr == 1)) ? 1 : 0;
 }
+
+bool TMatch3Game::still() const {
+    if (!level || level->hold == 1 || level->shuffle == 1 || clicked || _over) return false;
+    if (!flyingTilesList().empty()) return false;
+    for (int r = 0; r < level->rows; ++r)
+        for (int c = 0; c < level->cols; ++c) {
+            const TTile* t = level->cell(r, c);
+            if (t && !t->state.empty()) return false;
+        }
+    return true;
+}

@@ -33,4 +33,7 @@ public:
     virtual int checkIfBonus(TTile* t);
     virtual int checkClickedTilePosition(TTile* t);
     virtual int checkTilesPositionRange(TTile* a, TTile* b);
+    // True while the player can start a move and none is under way: the board plays, no tile is
+    // selected or pressed, none flies or falls, and every tile is at rest.
+    bool still() const;
 };

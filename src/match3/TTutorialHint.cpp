@@ -21,6 +21,7 @@
 #include "gui/TText.h"
 #include "match3/TLevel.h"
 #include "match3/TMainGame.h"
+#include "match3/TMatch3Game.h"
 #include "match3/TTileMatch.h"
 #include "platform/Clock.h"
 #include "platform/Draw.h"
@@ -75,7 +76,7 @@ int questLevelNumber() {
 const char* const kConditions[] = {"MAIN_GAME",      "TREE_SCREEN",    "MAIN_GAME_SCREEN",
                                    "PLAYER_TREE_PUT", "SPEC_TILE_MATCH", "CHAIN_MATCH",
                                    "TIME_ELAPSED",   "LEVEL_DRAWED",   "HINT_EXECUTED",
-                                   "BONUS_SHOWED",   "ANY_BONUS_HINT_EXECUTED"};
+                                   "BONUS_SHOWED",   "ANY_BONUS_HINT_EXECUTED", "BOARD_IDLE"};
 const char* const kActions[] = {"SET_TILE_MATCH",         "LIGHT_UP", "DELAY", "SET_TREE_BUTTON_PLAY_STATE",
                                 "SET_TREE_PRODUCT_STATE", "MAKE_ARROW", "HIDE_WINDOW"};
 
@@ -136,6 +137,8 @@ std::shared_ptr<TTutorialHint> TTutorialHint::getHintById(int hintId) {
     return nullptr;
 }
 
+bool TTutorialHint::endsOnTreeMove() const { return killer == U"PICK" || killer == U"PLAYER_TREE_PUT"; }
+
 bool TTutorialHint::knownKiller(const UString& k) {
     return k == U"MATCH" || k == U"CLICK" || k == U"PICK" || k == U"PLAYER_TREE_PUT";
 }
@@ -150,6 +153,11 @@ bool TTutorialHint::conditionHolds(const TWarunek& w, TEkran& s) const {
     if (n == U"CHAIN_MATCH") return mainGame && mainGame->EVENT_CHAIN_MATCH != 0;
     if (n == U"TIME_ELAPSED") return since(now(), s._startTime) >= wholeNumber(w.param);
     if (n == U"LEVEL_DRAWED") return gameBoard() && gameBoard()->drawing == 0;
+    // A panel must not arrive in the middle of a swap and swallow it.
+    if (n == U"BOARD_IDLE") {
+        const auto* g = dynamic_cast<TMainGame*>(&s);
+        return g && g->match3 && g->match3->still();
+    }
     if (n == U"HINT_EXECUTED") return hintDone(wholeNumber(w.param));
     if (n == U"BONUS_SHOWED") return mainGame && mainGame->isBonus(wholeNumber(w.param)) != 0;
     if (n == U"ANY_BONUS_HINT_EXECUTED") {
@@ -260,16 +268,19 @@ void TTutorialHint::kill() {
 
 namespace {
 bool activated(int activateTime) { return activateTime == 0 || since(now(), activateTime) >= 0; }
-bool buttonClicked() { return TTutorialHint::button && TTutorialHint::button->_clicked != 0; }
 }  // namespace
 
 void TTutorialHint::_updateButton() {
-    if (!button) return;
+    // The button is shared by every hint and keeps its flag while nobody updates it: only a
+    // click seen in this frame's update counts.
+    okClicked = 0;
+    if (!button || endsOnTreeMove()) return;
     button->_alpha = a;
     button->_dAlpha = a;
     if (!activated(activateTime)) return;
     button->update(0.f, 0.f);
-    if (button->_clicked) da = 0.f;
+    okClicked = button->_clicked != 0 ? 1 : 0;
+    if (okClicked) da = 0.f;
 }
 
 void TTutorialHint::_updateAlpha() {
@@ -293,7 +304,7 @@ void TTutorialHint::_updateKiller() {
     else
         // CLICK, and a killer the tutorial does not know: such a hint would otherwise stay
         // active for good, holding back every later hint, the move hint and the tree's buttons.
-        fire = buttonClicked();
+        fire = okClicked != 0;
     if (fire) kill();
 }
 
@@ -336,7 +347,7 @@ void TTutorialHint::draw() {
         drawMyText(line, xc, startY + 16 * i);
         ++i;
     }
-    if (button) button->draw(0.f, 0.f);
+    if (button && !endsOnTreeMove()) button->draw(0.f, 0.f);
     plat::setAlpha(1.f);
 }
 

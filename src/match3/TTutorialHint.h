@@ -64,6 +64,7 @@ public:
     int wykonany = 0;      // done
     int goKill = 0;
     int activateTime = 0;  // before this clock time panel, button and arrows stand still
+    int okClicked = 0;     // the OK button reported a click in this frame's update
 
     static plat::PictureRef panel;
     static std::shared_ptr<TTutorialHint> aktTut;  // the active hint, or none
@@ -90,6 +91,9 @@ public:
 
     // True when the condition holds on the screen (an unknown name holds).
     bool conditionHolds(const TWarunek& w, TEkran& screen) const;
+    // A hint that only the player's own move on the tree ends (picking or hanging an ornament)
+    // shows no OK button: its panel stays up, telling what to do, until that move.
+    bool endsOnTreeMove() const;
     // True when the killer is one the tutorial can recognise.
     static bool knownKiller(const UString& k);
 };

@@ -382,7 +382,7 @@ TEST_F(ContentTest, TutorialFollowsTheHintRules) {
     ASSERT_EQ(f.groupsIn(U"tutorial"), n);
     const std::set<std::string> conds = {"MAIN_GAME", "TREE_SCREEN", "MAIN_GAME_SCREEN", "PLAYER_TREE_PUT",
                                          "SPEC_TILE_MATCH", "CHAIN_MATCH", "TIME_ELAPSED", "LEVEL_DRAWED",
-                                         "HINT_EXECUTED", "BONUS_SHOWED", "ANY_BONUS_HINT_EXECUTED"};
+                                         "HINT_EXECUTED", "BONUS_SHOWED", "ANY_BONUS_HINT_EXECUTED", "BOARD_IDLE"};
     const std::set<std::string> withNumber = {"MAIN_GAME", "TREE_SCREEN", "TIME_ELAPSED", "HINT_EXECUTED",
                                               "BONUS_SHOWED"};
     const std::set<std::string> actions = {"SET_TILE_MATCH", "LIGHT_UP", "DELAY", "SET_TREE_BUTTON_PLAY_STATE",

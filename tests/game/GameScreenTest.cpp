@@ -15,16 +15,19 @@
 #include "framework/TMouse.h"
 #include "framework/TDeltaTime.h"
 #include "framework/TFlyText.h"
+#include "framework/TKVTFile.h"
 #include "framework/TOptions.h"
 #include "framework/TParticle.h"
 #include "game/GameEnv.h"
 #include "gui/TGui.h"
+#include "gui/TButton.h"
 #include "gui/TGuiObject.h"
 #include "gui/TText.h"
 #include "match3/TInGameMenu.h"
 #include "match3/TLevelComplited.h"
 #include "match3/TLoseScreen.h"
 #include "match3/TMatch3Game.h"
+#include "match3/TTutorialHint.h"
 #include "match3/TWinScreen.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -60,6 +63,19 @@ std::map<int, std::pair<std::string, std::string>> summaryRows() {
             (m == &labels ? rows[y].first : rows[y].second) = s;
         }
     return rows;
+}
+
+// One hint without conditions, ended by its OK: its panel comes up at once.
+void showHint() {
+    TKVTFile f;
+    f.loadFromText(U"tutorial\n{\n\thints = 1\n\thint1\n\t{\n\t\tid = 1\n\t\tposition = 0, 200"
+                   U"\n\t\ttxts = 1\n\t\ttxt1 = \"Wait\"\n\t\tconditions = 0\n\t\tactions = 0"
+                   U"\n\t\tarrows = 0\n\t\tkiller = \"CLICK\"\n\t}\n}\n");
+    loadTutorialHints(f);
+}
+void dropHints() {
+    TKVTFile none;
+    loadTutorialHints(none);
 }
 
 class GameScreen : public ::testing::Test {
@@ -360,6 +376,86 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuCase{{U"MAINMENU"}, "MAIN-MENU"},
                       // A later click while the menu fades out replaces the result.
                       MenuCase{{U"RESUME", U"MAINMENU"}, "MAIN-MENU"}));
+
+// A hint's panel keeps the player from moving: the level's clock waits with it, and goes on
+// from where it stood once the panel has gone.
+TEST_F(GameScreen, TheClockStandsStillWhileAHintPanelHoldsTheBoard) {
+    TLevel& lv = play("far_plate.lvl");
+    int czasAtPanel = 0, leftAtPanel = 0, tGone = 0;
+    script.at("first tick", [&] { return normal() && lv.czas == lv.maxCzas - 1; }, [] {})
+        .after(20, "a hint comes up",
+               showHint)
+        .at("panel up", [] { return TTutorialHint::aktTut && tutorialPanelShowing(); },
+            [&] {
+                czasAtPanel = lv.czas;
+                leftAtPanel = plat::clockDiff(mainGame->time, now());
+            })
+        .after(600, "ten seconds later", [&] { EXPECT_EQ(lv.czas, czasAtPanel) << "the clock ran under the panel"; })
+        .then("OK", [] { clickAt(TTutorialHint::button->dim.x, TTutorialHint::button->dim.y); })
+        .at("panel gone", [] { return !tutorialPanelShowing(); }, [&] { tGone = now(); })
+        .at("next tick", [&] { return lv.czas == czasAtPanel - 1; },
+            [&] {
+                EXPECT_NEAR(now() - tGone, leftAtPanel, 40) << "the tick waits only what was left of its second";
+                mainGame->toExit = 1;
+            });
+    run();
+    dropHints();
+}
+
+// What lies under a dialog reads as under it: the game and its hint panel dimmed under the menu,
+// and under the options dialog no second window.
+TEST_F(GameScreen, UnderTheMenuTheGameIsDimmedAndUnderOptionsTheMenuHides) {
+    play("far_plate.lvl");
+    struct Order {
+        int hintPanel = -1, veil = -1, menuPanel = -1, optionsPanel = -1;
+    };
+    auto order = [] {
+        Order o;
+        const auto& cmds = plat::headless::lastFrame();
+        for (int i = 0; i < static_cast<int>(cmds.size()); ++i) {
+            const auto& c = cmds[static_cast<std::size_t>(i)];
+            if (c.kind == plat::headless::DrawCmd::Image) {
+                if (c.picture.find("tutorial/panel.png") != std::string::npos) o.hintPanel = i;
+                // The layouts' pictures go by their bare names: each window by a button of its own.
+                if (c.picture == "btn_resume.png") o.menuPanel = i;
+                if (c.picture == "btn_plus.png") o.optionsPanel = i;
+            }
+            if (c.kind == plat::headless::DrawCmd::Rect && c.w >= 800.f && c.h >= 600.f && c.state.r == 0 &&
+                c.state.alpha >= 0.5f)
+                o.veil = i;
+        }
+        return o;
+    };
+    script.at("normal", normal, showHint)
+        .at("panel up", [] { return TTutorialHint::aktTut && TTutorialHint::aktTut->a == 1.f; },
+            [] { tap(plat::VK::Escape); })
+        .at("menu shown", [] { return inGameMenu->alpha == 1.f; },
+            [&] {
+                const Order o = order();
+                EXPECT_GE(o.hintPanel, 0);
+                EXPECT_GT(o.veil, o.hintPanel) << "the hint's panel is not dimmed";
+                EXPECT_GT(o.menuPanel, o.veil);
+                clickItem(*inGameMenu, U"OPTIONS");
+            })
+        .at("options shown", [] { return options->ekran == inGameMenu.get() && options->alpha == 1.f; },
+            [&] {
+                const Order o = order();
+                EXPECT_GE(o.optionsPanel, 0);
+                EXPECT_EQ(o.menuPanel, -1) << "the menu's window shows under the options";
+                EXPECT_GT(o.optionsPanel, o.veil);
+                tap(plat::VK::Escape);
+            })
+        .at("options closed", [] { return options->alpha == 0.f && options->dAlpha == 0.f; }, [] {})
+        .after(2, "the menu again",
+               [&] {
+                   EXPECT_GE(order().menuPanel, 0);
+                   tap(plat::VK::Escape);
+               })
+        .at("menu gone", [] { return inGameMenu->alpha == 0.f && inGameMenu->dAlpha == 0.f; },
+            [] { mainGame->toExit = 1; });
+    run();
+    dropHints();
+}
 
 TEST_F(GameScreen, RestartBetweenTheWinAndItsSummaryForfeitsTheStars) {
     const int stars0 = prof->stars;

@@ -22,6 +22,7 @@
 #include "gui/TButton.h"
 #include "gui/TGui.h"
 #include "gui/TGuiObject.h"
+#include "match3/TMatch3Game.h"
 #include "match3/TTileMatch.h"
 #include "match3/TTutorialHint.h"
 #include "platform/Clock.h"
@@ -157,6 +158,14 @@ struct CondCase {
     bool holds;
 };
 
+// Every tile at rest and the board playing.
+void settle(TLevel& lv) {
+    lv.hold = 0;
+    for (int r = 0; r < lv.rows; ++r)
+        for (int c = 0; c < lv.cols; ++c)
+            if (TTile* t = lv.cell(r, c)) t->state.clear();
+}
+
 TEST_F(Tutorial, EveryConditionKindHoldsOnlyWhenItsStateDoes) {
     auto none = [](TLevel&) {};
     const CondCase cases[] = {
@@ -195,6 +204,32 @@ TEST_F(Tutorial, EveryConditionKindHoldsOnlyWhenItsStateDoes) {
         {"an ornament put on the tree", cond("PLAYER_TREE_PUT"), true, [](TLevel&) { treeScreen->EVENT_TREE_PUT = 1; },
          true},
         {"no ornament put", cond("PLAYER_TREE_PUT"), true, [](TLevel&) { treeScreen->EVENT_TREE_PUT = 0; }, false},
+        {"the board still", cond("BOARD_IDLE"), false, settle, true},
+        {"a tile selected", cond("BOARD_IDLE"), false,
+         [](TLevel& lv) {
+             settle(lv);
+             mainGame->match3->setClicked(lv.cellRef(2, 2));
+         },
+         false},
+        {"a tile pressed", cond("BOARD_IDLE"), false,
+         [](TLevel& lv) {
+             settle(lv);
+             mainGame->match3->_over = lv.cellRef(2, 2);
+         },
+         false},
+        {"a tile on its way out", cond("BOARD_IDLE"), false,
+         [](TLevel& lv) {
+             settle(lv);
+             lv.cell(3, 3)->state = U"DESTROY";
+         },
+         false},
+        {"the board held before GO", cond("BOARD_IDLE"), false,
+         [](TLevel& lv) {
+             settle(lv);
+             lv.hold = 1;
+         },
+         false},
+        {"a still board seen from the tree", cond("BOARD_IDLE"), true, settle, false},
         {"an unknown condition", cond("FULL_MOON"), false, none, true},
         {"all must hold", "\t\tconditions = 2\n\t\tcond1 = \"LEVEL_DRAWED\"\n\t\tcond2 = \"MAIN_GAME\", \"4\"", false,
          none, false},
@@ -365,6 +400,33 @@ TEST_F(Tutorial, DelayKeepsPanelButtonAndArrowsStill) {
     frames(*mainGame, 2);
     EXPECT_GT(H::aktTut->a, 0.f);
     EXPECT_GT(H::aktTut->strzalki[0]->a, 0.f);
+}
+
+// The OK button is shared: a click on it in the frame a hint ends stays in its flag while the
+// next hint's DELAY keeps the button from being updated.
+TEST_F(Tutorial, AClickLeftInTheSharedOkDoesNotEndTheNextHintInItsDelay) {
+    loadScript({hint(1, action("\"HIDE_WINDOW\"") + "\n\t\tkiller = \"MATCH\""),
+                hint(2, cond("HINT_EXECUTED", "1") + "\n" + action("\"DELAY\", \"2000\""))});
+    frame(*mainGame);
+    ASSERT_EQ(H::aktTut, listaHintow[0]);
+    // The match and a press where the hidden OK lies come in one frame.
+    frame(*mainGame, [] {
+        mainGame->EVENT_MATCH = 1;
+        mouse->x = static_cast<int>(H::button->dim.x);
+        mouse->y = static_cast<int>(H::button->dim.y);
+        mouse->leftPressed = 1;
+    });
+    mouse->leftPressed = 0;
+    ASSERT_EQ(hintAt(0).wykonany, 1);
+    frames(*mainGame, 10);
+    ASSERT_EQ(H::aktTut, listaHintow[1]) << "the old click ended the delayed hint";
+    EXPECT_EQ(hintAt(1).wykonany, 0);
+    while (now() < hintAt(1).activateTime) frame(*mainGame);
+    frames(*mainGame, 20);
+    EXPECT_EQ(H::aktTut->a, 1.f);
+    clickOK(*mainGame);
+    frames(*mainGame, 30);
+    EXPECT_EQ(hintAt(1).wykonany, 1);
 }
 
 TEST_F(Tutorial, HideWindowKeepsThePanelInvisibleWhileTheHintIsActive) {
@@ -651,6 +713,18 @@ TEST_F(Tutorial, DoneFlagsAreSavedWithTheProfileAndANewQuestShowsEveryHintAgain)
     for (auto& h : listaHintow) EXPECT_EQ(h->wykonany, 0);
 }
 
+// Through the hooks the start-up installed and the dispatcher's own step: a script whose ids
+// repeat (the profile's flags go by id, so only the list itself can clear them all).
+TEST_F(Tutorial, NewQuestThroughTheDispatcherShowsEveryHintAgainAlsoOfARepeatedId) {
+    loadScript({hint(1), hint(2), hint(3, "\t\tid = 2"), hint(4, "\t\tid = 1")});
+    for (auto& h : listaHintow) h->wykonany = 1;
+    H::aktTut = listaHintow[3];
+    UString next;
+    ASSERT_TRUE(Control::step(U"NEW-QUEST", next));
+    for (std::size_t i = 0; i < listaHintow.size(); ++i) EXPECT_EQ(hintAt(i).wykonany, 0) << "hint at " << i;
+    EXPECT_FALSE(H::aktTut) << "the hint up in the old quest would end as done in the new one";
+}
+
 TEST_F(Tutorial, TreeKillersEndTheHintOnPickingOrPuttingAnOrnament) {
     struct Case {
         const char* killer;
@@ -664,12 +738,20 @@ TEST_F(Tutorial, TreeKillersEndTheHintOnPickingOrPuttingAnOrnament) {
         clickOK(*treeScreen);
         frames(*treeScreen, 20);
         ASSERT_TRUE(H::aktTut) << "OK alone does not end it";
+        // Nothing but that move ends it: no OK is offered, and the panel stays to say so.
+        EXPECT_EQ(H::aktTut->a, 1.f) << "a click where OK would be hid the panel";
+        plat::flip(false);
+        _drawTutorial();
+        for (const auto& d : plat::headless::currentFrame())
+            EXPECT_EQ(d.picture.find("tutorial/ok.png"), std::string::npos) << "an OK that cannot end the hint";
         frame(*mainGame, [] { mainGame->EVENT_MATCH = 1; });
         ASSERT_TRUE(H::aktTut) << "nor does a match";
         *c.event = 1;
         frame(*treeScreen);
-        EXPECT_FALSE(H::aktTut);
         *c.event = 0;
+        EXPECT_EQ(H::aktTut->goKill, 1);
+        frames(*treeScreen, 20);  // the panel fades out
+        EXPECT_FALSE(H::aktTut);
     }
 }
 

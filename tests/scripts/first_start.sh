@@ -34,8 +34,8 @@ fail() { echo "FAIL: $*"; cat "$list" 2>/dev/null; shot "zz-failure"; kill "$pid
 shot() { xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$art/$1.png"; }
 # The 800 x 600 screen letterboxed into 1280 x 720: scale 1.2, 160 pixels of bar on each side.
 at() { xdotool mousemove --sync $((160 + $1 * 6 / 5)) $(($2 * 6 / 5)); }
-# The OK button of the tutorial's panels on the tree screen (panel at 460, 8 in the sky).
-hint_ok_x=630; hint_ok_y=163
+# The OK button of the tutorial's panels on the tree screen (panel at 590, 0 in the sky).
+hint_ok_x=695; hint_ok_y=175
 click() { at "$1" "$2"; sleep 0.1; xdotool mousedown 1; sleep 0.1; xdotool mouseup 1; }
 key() { xdotool key "$@"; }
 has() { grep -q -- "$2" "$1" 2>/dev/null || fail "$1 lacks '$2'"; }

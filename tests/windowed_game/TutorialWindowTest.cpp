@@ -43,10 +43,12 @@ void expectClear(const TTile* t, const char* what) {
     const bool apart = t->x2 <= h.dim.x || t->x1 >= h.dim.x + W || t->y2 <= h.dim.y || t->y1 >= h.dim.y + Hh;
     EXPECT_TRUE(apart) << "hint " << h.id << " covers " << what;
 }
-void expectPlatesClear(const TLevel& lv) {
-    for (int r = 0; r < lv.rows; ++r)
-        for (int c = 0; c < lv.cols; ++c)
-            if (const TTile* t = lv.cell(r, c); t && t->tileBack && t->tileBack->id > 1) expectClear(t, "a plate");
+// A panel beside the board covers none of its cells.
+void expectBoardClear() {
+    const TLevel& lv = *mainGame->level;
+    for (int r = 1; r < lv.rows - 1; ++r)
+        for (int c = 1; c < lv.cols - 1; ++c)
+            if (const TTile* t = lv.cell(r, c); t && t->tileBack && t->tileBack->id > 0) expectClear(t, "a cell");
 }
 TTile* firstKind(TLevel& lv, int kind) { return lv.getTileWithBonus(kind); }
 
@@ -114,6 +116,12 @@ void expectPlayClear() {
     expectPointClear(play->dim.x1, play->dim.y1, "PLAY");
     expectPointClear(play->dim.x2, play->dim.y1, "PLAY");
 }
+// A tree screen panel covers neither PLAY nor the tree (its tip and its right-hand outline).
+void expectTreeClear() {
+    expectPlayClear();
+    for (auto [x, y] : {std::pair{458.f, 92.f}, {500.f, 150.f}, {533.f, 185.f}, {583.f, 300.f}, {660.f, 480.f}})
+        expectPointClear(x, y, "the tree");
+}
 
 }  // namespace
 
@@ -136,7 +144,7 @@ TEST(TutorialWindow, FirstQuestShowsEachHintInItsMomentAndEndsItOnItsKiller) {
         s.at("welcome up", [] { return shown(1); },
              [] {
                  EXPECT_FALSE(treeTutorialHooks.guiAllowed()) << "PLAY waits for the welcome";
-                 expectPlayClear();
+                 expectTreeClear();
              })
             .after(45, "welcome shot", [] { shots->wanted = "tut01_welcome"; })
             .after(5, "PLAY before OK", [] {
@@ -154,12 +162,13 @@ TEST(TutorialWindow, FirstQuestShowsEachHintInItsMomentAndEndsItOnItsKiller) {
         Script s;
         okHint(s, 2, "tut02_plates", [] {
             EXPECT_EQ(mainGame->level->cell(3, 2)->drozA, 0.7f) << "the plates are lit";
-            expectPlatesClear(*mainGame->level);
+            expectBoardClear();
         });
         s.at("hint 6", [] { return shown(6); },
               [] {
                   expectClear(mainGame->tileMatch->tile1.get(), "the swap's first tile");
                   expectClear(mainGame->tileMatch->tile2.get(), "the swap's second tile");
+                  expectBoardClear();
               })
             .after(40, "swap shown", [] {
                 EXPECT_EQ(mainGame->tileMatch->visible, 1) << "hint 6 lets the move arrows show";
@@ -177,7 +186,7 @@ TEST(TutorialWindow, FirstQuestShowsEachHintInItsMomentAndEndsItOnItsKiller) {
                 clickAt(b->x, b->y);
             })
             .at("hint 6 done by the match", [] { return H::getHintById(6)->wykonany == 1; }, [] {});
-        okHint(s, 3, "tut03_clock");
+        okHint(s, 3, "tut03_clock", expectBoardClear);
         winBoard(s);
         playBoard(s);
     }
@@ -188,10 +197,15 @@ TEST(TutorialWindow, FirstQuestShowsEachHintInItsMomentAndEndsItOnItsKiller) {
                  EXPECT_TRUE(treeTutorialHooks.guiAllowed()) << "the buttons work while hint 5 waits";
                  EXPECT_EQ(treeScreen->Gui->getItem(U"play")->_a, 0) << "PLAY waits for the first ornament";
                  expectPointClear(50, 127, "the first product");
-                 expectPointClear(458, 100, "the tree top");
-                 expectPlayClear();
+                 expectTreeClear();
              })
             .after(45, "shop shot", [] { shots->wanted = "tut05_shop"; })
+            .after(5, "a click where an OK would be", [] { clickAt(H::button->dim.x, H::button->dim.y); })
+            .after(60, "the panel stays", [] {
+                EXPECT_EQ(H::aktTut->id, 5);
+                EXPECT_EQ(H::aktTut->a, 1.f) << "PLAY is grey and nothing would say why";
+                shots->wanted = "tut05_after_ok";
+            })
             .after(5, "take a bauble", [] { clickAt(50, 127); })
             .at("carried", [] { return treeScreen->picked != nullptr; },
                 [] {
@@ -202,7 +216,7 @@ TEST(TutorialWindow, FirstQuestShowsEachHintInItsMomentAndEndsItOnItsKiller) {
                 [] { EXPECT_EQ(gametest::profile().all.size(), 1u); });
         okHint(s, 18, "tut18_play_again", [] {
             EXPECT_EQ(treeScreen->Gui->getItem(U"play")->_a, 1) << "PLAY works again";
-            expectPlayClear();
+            expectTreeClear();
         });
     });
     // Level 2: chains, then after eight idle seconds the move hint.
@@ -212,17 +226,18 @@ TEST(TutorialWindow, FirstQuestShowsEachHintInItsMomentAndEndsItOnItsKiller) {
             for (int r = 0; r < mainGame->level->rows; ++r)
                 for (int c = 0; c < mainGame->level->cols; ++c)
                     if (const TTile* t = mainGame->level->cell(r, c); t && t->_lancuch) expectClear(t, "a chain");
+            expectBoardClear();
         });
-        okHint(s, 17, "tut17_move_hint");
+        okHint(s, 17, "tut17_move_hint", expectBoardClear);
         winBoard(s);
         playBoard(s);
     }
     // The third visit: garlands.
-    treeVisit([](Script& s) { okHint(s, 15, "tut15_garlands", expectPlayClear); });
+    treeVisit([](Script& s) { okHint(s, 15, "tut15_garlands", expectTreeClear); });
     // Level 3: bonuses, and the bomb the board starts with.
     {
         Script s;
-        okHint(s, 7, "tut07_bonuses");
+        okHint(s, 7, "tut07_bonuses", expectBoardClear);
         okHint(s, 8, "tut08_bomb", [] {
             ASSERT_EQ(H::aktTut->strzalki.size(), 1u);
             expectClear(firstKind(*mainGame->level, 101), "the bomb");
@@ -234,16 +249,16 @@ TEST(TutorialWindow, FirstQuestShowsEachHintInItsMomentAndEndsItOnItsKiller) {
     treeVisit();
     {
         Script s;
-        okHint(s, 13, "tut13_gold_plates", [] { expectPlatesClear(*mainGame->level); });
+        okHint(s, 13, "tut13_gold_plates", expectBoardClear);
         winBoard(s);
         playBoard(s);
     }
     // The fifth visit: how boards pay.
-    treeVisit([](Script& s) { okHint(s, 16, "tut16_pay", expectPlayClear); });
+    treeVisit([](Script& s) { okHint(s, 16, "tut16_pay", expectTreeClear); });
     // Level 5: gaps; then a row bonus as a four-match would make it.
     {
         Script s;
-        okHint(s, 14, "tut14_gaps");
+        okHint(s, 14, "tut14_gaps", expectBoardClear);
         s.at("at rest for a row bonus", resting, [] { mainGame->level->cell(6, 4)->td = getBonusDataById(104); });
         okHint(s, 11, "tut11_row_bonus", [] { expectClear(firstKind(*mainGame->level, 104), "the row bonus"); });
         winBoard(s);

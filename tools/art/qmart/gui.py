@@ -452,7 +452,7 @@ def build_panels():
     save(panel(560, 356, title=None), B + 'winScreen/panel.png')
     save(panel(420, 330, title='OUT OF TIME'), B + 'loseScreen/panel.png')
     save(panel(400, 380, title='PAUSED'), B + 'inGameMenu/panel.png')
-    save(panel(320, 170, snow=False), B + 'tutorial/panel.png')
+    save(panel(190, 190, snow=False), B + 'tutorial/panel.png')  # 210 x 210: beside a board or the tree
     save(panel(440, 340, title='OPTIONS'), B + 'options/panel.png')
     save(panel(460, 260, title='YOUR NAME'), B + 'enterText/panel.png')
     save(entry_field(300, 40), B + 'enterText/field.png')
