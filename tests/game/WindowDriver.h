@@ -1,5 +1,6 @@
-// Shared by the real-window tests: screenshots taken at the cursor (which every screen draws
-// last), and the mouse and keys driven from outside with xdotool in window pixels.
+// The one driver of the real-window tests: the whole game started in a window, screenshots taken
+// at the cursor (which every screen draws last), and the mouse and keys driven from outside with
+// xdotool in window pixels.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ namespace windowtest {
 class ShotMouse : public TMouse {
 public:
     explicit ShotMouse(std::string folder) : dir(std::move(folder)) {}
-    std::string dir;
+    std::string dir;     // where the shots go
     std::string wanted;  // file name of the next shot, "" for none
     std::optional<plat::Pixmap> pending;
     std::vector<std::string> saved;
@@ -73,6 +74,7 @@ inline void xdo(const std::string& args) {
     const std::string cmd = "xdotool " + args + " >/dev/null 2>&1";
     if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
 }
+inline void moveTo(float x, float y) { xdo("mousemove " + std::to_string(px(x)) + " " + std::to_string(py(y))); }
 inline void clickAt(float x, float y) {
     xdo("mousemove " + std::to_string(px(x)) + " " + std::to_string(py(y)) + " click 1");
 }

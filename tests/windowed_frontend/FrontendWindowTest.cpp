@@ -25,7 +25,7 @@
 #include "platform/Clock.h"
 #include "platform/Draw.h"
 #include "platform/Platform.h"
-#include "support/WindowShots.h"
+#include "game/WindowDriver.h"
 
 namespace {
 
@@ -47,18 +47,12 @@ struct Shots {
 };
 Shots shots;
 
-using qmtest::clickAt;
-using qmtest::moveTo;
-using qmtest::xdo;
+using windowtest::clickAt;
+using windowtest::moveTo;
+using windowtest::xdo;
 
-void startInAWindow() {
-    ASSERT_FALSE(plat::isHeadless());
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-    fs::create_directories(shotDir());
-    plat::init();
-    gametest::startGame();
-    ASSERT_TRUE(plat::graphicsOpen());
-}
+// These tests take their shots where they choose (a screen's own drawing, not only the cursor).
+void startInAWindow() { ASSERT_TRUE(windowtest::startInWindow(shotDir())); }
 
 void plainState() {
     plat::setColor(255, 255, 255);

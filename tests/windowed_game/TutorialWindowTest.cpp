@@ -19,18 +19,17 @@
 #include "tree/TreeTestEnv.h"
 #include "platform/Picture.h"
 #include "platform/Platform.h"
-#include "support/WindowGame.h"
-#include "support/WindowShots.h"
+#include "game/WindowDriver.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using gametest::Script;
 using H = TTutorialHint;
-using qmtest::clickAt;
-using qmtest::xdo;
+using windowtest::clickAt;
+using windowtest::xdo;
 
-qmtest::ShotMouse* shots = nullptr;
+windowtest::ShotMouse* shots = nullptr;
 std::string shotDir() { return std::string(QM_BINARY_DIR) + "/tests/windowed_game_shots"; }
 
 bool shown(int id) { return H::aktTut && H::aktTut->id == id && H::aktTut->a == 1.f; }
@@ -126,7 +125,7 @@ void expectTreeClear() {
 }  // namespace
 
 TEST(TutorialWindow, FirstQuestShowsEachHintInItsMomentAndEndsItOnItsKiller) {
-    shots = qmtest::startWindowedGame(shotDir());
+    shots = windowtest::startInWindow(shotDir());
     ASSERT_TRUE(shots);
     ASSERT_GE(listaHintow.size(), 18u);
     { std::FILE* f = std::fopen("cheats.txt", "w"); ASSERT_TRUE(f); std::fclose(f); }

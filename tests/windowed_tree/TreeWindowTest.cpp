@@ -19,8 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/Draw.h"
 #include "platform/Platform.h"
-#include "support/WindowGame.h"
-#include "support/WindowShots.h"
+#include "game/WindowDriver.h"
 #include "tree/TElementChoinki.h"
 #include "tree/TreeTestEnv.h"
 #include "tree/TSanta.h"
@@ -30,12 +29,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using gametest::Script;
-using qmtest::clickAt;
-using qmtest::moveTo;
-using qmtest::xdo;
+using windowtest::clickAt;
+using windowtest::moveTo;
+using windowtest::xdo;
 
 std::string shotDir() { return std::string(QM_BINARY_DIR) + "/tests/windowed_tree_shots"; }
-qmtest::ShotMouse* shots = nullptr;
+windowtest::ShotMouse* shots = nullptr;
 
 using treetest::onTree;
 using treetest::Pt;
@@ -258,7 +257,7 @@ void playVisit(const std::string& prefix, bool night) {
 }  // namespace
 
 TEST(TreeWindow, NewQuestDecoratedByNightAndByDay) {
-    shots = qmtest::startWindowedGame(shotDir());
+    shots = windowtest::startInWindow(shotDir());
     ASSERT_TRUE(shots);
     treeTutorialHooks = {};  // the shop alone: the tutorial's hints have their own window test
     playVisit("night", true);
