@@ -1,7 +1,7 @@
 // Resource folder lookup and the user data folders.
 #include "framework/Folders.h"
 
-#include "framework/TProfileManager.h"
+#include "screen/TProfileManager.h"
 #include "platform/Files.h"
 #include "platform/System.h"
 

@@ -8,7 +8,7 @@
 #include "framework/Folders.h"
 #include "framework/Letterbox.h"
 #include "framework/TDeltaTime.h"
-#include "framework/TOptions.h"
+#include "screen/TOptions.h"
 #include "frontend/FileDownloader.h"
 #include "frontend/LauncherPackage.h"
 #include "platform/Draw.h"

@@ -8,7 +8,7 @@
 #include "framework/Folders.h"
 #include "framework/Letterbox.h"
 #include "framework/TDeltaTime.h"
-#include "framework/TOptions.h"
+#include "screen/TOptions.h"
 #include "platform/Clock.h"
 #include "platform/Draw.h"
 #include "platform/Files.h"

@@ -1,7 +1,7 @@
 // Helpers the layout readers share, and the widgets' view of mouse, clock and click sound.
 #include "gui/GuiUtil.h"
 
-#include "framework/TGlobalSnd.h"
+#include "screen/TGlobalSnd.h"
 #include "framework/TMouse.h"
 #include "framework/TxtFile.h"
 #include "gui/TGui.h"

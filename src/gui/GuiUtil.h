@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "gui/TDim.h"
+#include "framework/TDim.h"
 #include "platform/Font.h"
 #include "platform/UString.h"
 

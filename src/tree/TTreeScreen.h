@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/TEkran.h"
+#include "screen/TEkran.h"
 #include "framework/TParticle.h"
 #include "platform/Picture.h"
 #include "platform/UString.h"

@@ -10,9 +10,9 @@
 #include <tuple>
 
 #include "framework/TDeltaTime.h"
-#include "framework/TGlobalSnd.h"
+#include "screen/TGlobalSnd.h"
 #include "framework/TMouse.h"
-#include "framework/TProfileManager.h"
+#include "screen/TProfileManager.h"
 #include "framework/TSnow.h"
 #include "framework/TZBuffer.h"
 #include "game/GameEnv.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/TEkran.h"
+#include "screen/TEkran.h"
 #include "framework/TProfile.h"
 #include "platform/UString.h"
 

@@ -1,5 +1,5 @@
 // The profile store: profiles.dat, the profile folders and the active profile.
-#include "framework/TProfileManager.h"
+#include "screen/TProfileManager.h"
 
 #include <algorithm>
 #include <filesystem>
