@@ -40,6 +40,8 @@ void TProfileManager::setPaths() {
     mainFile = path + U"profiles.dat";
 }
 
+void Paths::getPaths() { TProfileManager::setPaths(); }
+
 TProfileManager::TProfileManager() = default;
 TProfileManager::~TProfileManager() = default;
 

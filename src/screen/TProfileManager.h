@@ -123,3 +123,8 @@ UString profileFolderOf(const UString& id);
 TProfileDataRef copyProfileData(const TProfileData& entry);
 
 extern std::unique_ptr<TProfileManager> profileManager;
+
+struct Paths {
+    // The profile list's folder and file from myDocsFolder (init does the same step itself).
+    static void getPaths();
+};
