@@ -23,6 +23,7 @@
 #include "frontend/TMainMenu.h"
 #include "frontend/TPickMode.h"
 #include "frontend/TPopUp.h"
+#include "gui/GuiUtil.h"
 #include "gui/TGui.h"
 #include "gui/TTheme.h"
 #include "match3/TFlyingTile.h"
@@ -83,6 +84,9 @@ void createGlobals() {
         if (mainMenu) mainMenu->_prepareProfileManagerButton();
     };
     globalSnd = std::make_unique<TGlobalSnd>();
+    gui::clickSound = [] {
+        if (globalSnd) globalSnd->click();
+    };
     options = std::make_unique<TOptions>();
     loading = std::make_unique<TLoadingScreen>();
     loading->parts = loadingParts();
