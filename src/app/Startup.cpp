@@ -104,6 +104,7 @@ void createGlobals() {
     listaDekorow.clear();
     listaOzdobek.clear();
     installTreeProfileLinks();  // the saved tree is rebuilt as ornament objects
+    installLevelProfileLinks();  // the quest's sets and the levels in progress
     ramki = {};
     plat::setTitle(U"The Quillmere");
     myFolderName = U"Quillmere";

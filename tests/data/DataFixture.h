@@ -35,6 +35,7 @@ protected:
         bDir = plat::fromUtf8(res + "/");
         levelManager.reset();
         profileLinks = TProfileLinks();
+        installLevelProfileLinks();  // as the start-up does
     }
     void TearDown() override {
         levelManager.reset();
