@@ -109,6 +109,7 @@ void createGlobals() {
     plat::setTitle(U"The Quillmere");
     myFolderName = U"Quillmere";
     installTutorialHooks();  // the empty hint list and the screens' tutorial hooks
+    installTreeTutorialHooks();
     particlesList = std::make_unique<TParticleList>();
     emittersList = std::make_unique<TParticleList>();
     flyingTiles = std::make_unique<plat::ObjList<TFlyingTile>>();

@@ -25,7 +25,6 @@
 #include "platform/Draw.h"
 #include "platform/Rng.h"
 #include "platform/System.h"
-#include "tree/TTreeScreen.h"
 
 plat::PictureRef TArrow::img;
 plat::PictureRef TTutorialHint::panel;
@@ -33,6 +32,7 @@ std::shared_ptr<TTutorialHint> TTutorialHint::aktTut;
 std::shared_ptr<TBMFont> TTutorialHint::font;
 std::shared_ptr<TButton> TTutorialHint::button;
 std::vector<std::shared_ptr<TTutorialHint>> listaHintow;
+TTutorialTreeLinks tutorialTreeLinks;
 
 namespace {
 
@@ -67,9 +67,9 @@ bool hintDone(int hintId) {
 }
 
 bool isGameScreen(TEkran& s) { return dynamic_cast<TMainGame*>(&s) != nullptr; }
-bool isTreeScreen(TEkran& s) { return dynamic_cast<TTreeScreen*>(&s) != nullptr; }
-bool treePut() { return treeScreen && treeScreen->EVENT_TREE_PUT != 0; }
-bool treePicked() { return treeScreen && treeScreen->EVENT_PLAYER_PICKED != 0; }
+bool isTreeScreen(TEkran& s) { return tutorialTreeLinks.isTreeScreen && tutorialTreeLinks.isTreeScreen(s); }
+bool treePut() { return tutorialTreeLinks.treePut && tutorialTreeLinks.treePut(); }
+bool treePicked() { return tutorialTreeLinks.treePicked && tutorialTreeLinks.treePicked(); }
 
 int questLevelNumber() {
     return (profileManager && profileManager->profile) ? profileManager->profile->nrLeveluQuest : INT_MIN;
@@ -213,10 +213,10 @@ void TTutorialHint::execute() {
         } else if (n == U"DELAY") {
             activateTime = later(now(), wholeNumber(ak.p1));
         } else if (n == U"SET_TREE_BUTTON_PLAY_STATE") {
-            if (treeScreen && treeScreen->Gui)
-                if (auto w = treeScreen->Gui->getItem(U"play")) w->setState(wholeNumber(ak.p1), wholeNumber(ak.p2));
+            if (tutorialTreeLinks.setPlayButtonState)
+                tutorialTreeLinks.setPlayButtonState(wholeNumber(ak.p1), wholeNumber(ak.p2));
         } else if (n == U"SET_TREE_PRODUCT_STATE") {
-            if (treeScreen) treeScreen->productsActive = wholeNumber(ak.p1);
+            if (tutorialTreeLinks.setProductsActive) tutorialTreeLinks.setProductsActive(wholeNumber(ak.p1));
         } else if (n == U"MAKE_ARROW") {
             if (ak.p1 == U"BONUS") createStrzalkaNaBonus(wholeNumber(ak.p2));
         } else if (n == U"HIDE_WINDOW") {
@@ -311,7 +311,7 @@ void TTutorialHint::update() {
         if (aktTut.get() == this) aktTut = nullptr;
         const int t = now();
         if (mainGame) mainGame->_startTime = t;
-        if (treeScreen) treeScreen->_startTime = t;
+        if (tutorialTreeLinks.setStartTime) tutorialTreeLinks.setStartTime(t);
     }
 }
 
@@ -456,10 +456,6 @@ void installTutorialHooks() {
     gameTutorialHooks.update = [](TMainGame& g) { _updateTutorial(g); };
     gameTutorialHooks.draw = [] { _drawTutorial(); };
     gameTutorialHooks.panelShowing = [] { return tutorialPanelShowing(); };
-    treeTutorialHooks.update = [](TTreeScreen& t) { _updateTutorial(t); };
-    treeTutorialHooks.draw = [] { _drawTutorial(); };
-    treeTutorialHooks.guiAllowed = [] { return tutorialTreeGuiAllowed(); };
-    treeTutorialHooks.killActive = [] { tutorialKillActive(); };
     profileLinks.hintFlags = [] {
         std::vector<std::pair<int, int>> flags;
         for (const auto& h : listaHintow)

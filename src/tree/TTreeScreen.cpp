@@ -19,6 +19,7 @@
 #include "gui/TGui.h"
 #include "gui/TGuiObject.h"
 #include "gui/TText.h"
+#include "match3/TTutorialHint.h"
 #include "platform/Clock.h"
 #include "platform/Collision.h"
 #include "platform/Draw.h"
@@ -912,4 +913,24 @@ void TTreeScreen::_updateEnviroment() {
         if (rot[i] > 360.f) rot[i] = 360.f - rot[i];
     }
     if (santa) santa->update();
+}
+
+void installTreeTutorialHooks() {
+    treeTutorialHooks.update = [](TTreeScreen& t) { _updateTutorial(t); };
+    treeTutorialHooks.draw = [] { _drawTutorial(); };
+    treeTutorialHooks.guiAllowed = [] { return tutorialTreeGuiAllowed(); };
+    treeTutorialHooks.killActive = [] { tutorialKillActive(); };
+    tutorialTreeLinks.isTreeScreen = [](TEkran& s) { return dynamic_cast<TTreeScreen*>(&s) != nullptr; };
+    tutorialTreeLinks.treePut = [] { return treeScreen && treeScreen->EVENT_TREE_PUT != 0; };
+    tutorialTreeLinks.treePicked = [] { return treeScreen && treeScreen->EVENT_PLAYER_PICKED != 0; };
+    tutorialTreeLinks.setPlayButtonState = [](int visible, int active) {
+        if (treeScreen && treeScreen->Gui)
+            if (auto w = treeScreen->Gui->getItem(U"play")) w->setState(visible, active);
+    };
+    tutorialTreeLinks.setProductsActive = [](int active) {
+        if (treeScreen) treeScreen->productsActive = active;
+    };
+    tutorialTreeLinks.setStartTime = [](int time) {
+        if (treeScreen) treeScreen->_startTime = time;
+    };
 }
