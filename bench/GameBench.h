@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "app/Startup.h"
-#include "framework/TProfileManager.h"
+#include "screen/TProfileManager.h"
 #include "platform/Files.h"
 #include "platform/Headless.h"
 #include "platform/Platform.h"

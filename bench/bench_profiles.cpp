@@ -8,7 +8,7 @@
 #include <string>
 
 #include "framework/Folders.h"
-#include "framework/TProfileManager.h"
+#include "screen/TProfileManager.h"
 #include "platform/Headless.h"
 #include "platform/Platform.h"
 

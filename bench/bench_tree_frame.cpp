@@ -13,7 +13,7 @@
 
 #include "app/Startup.h"
 #include "framework/Letterbox.h"
-#include "framework/TProfileManager.h"
+#include "screen/TProfileManager.h"
 #include "platform/Draw.h"
 #include "platform/Files.h"
 #include "platform/Headless.h"

@@ -8,7 +8,7 @@
 
 #include "framework/TKVTFile.h"
 #include "framework/TProfile.h"
-#include "framework/TProfileManager.h"
+#include "screen/TProfileManager.h"
 #include "platform/Files.h"
 #include "platform/Headless.h"
 

@@ -23,7 +23,7 @@
 #include "app/Startup.h"
 #include "frontend/TMainMenu.h"
 #include "framework/Letterbox.h"
-#include "framework/TProfileManager.h"
+#include "screen/TProfileManager.h"
 #include "match3/TFlyingTile.h"
 #include "match3/TLevel.h"
 #include "match3/TMainGame.h"

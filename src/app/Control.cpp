@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "framework/TProfileManager.h"
+#include "screen/TProfileManager.h"
 #include "framework/TxtFile.h"
 #include "frontend/TMainMenu.h"
 #include "match3/TLevel.h"

@@ -5,10 +5,10 @@
 
 #include "framework/Folders.h"
 #include "framework/Poswiata.h"
-#include "framework/TGlobalSnd.h"
-#include "framework/TOptions.h"
+#include "screen/TGlobalSnd.h"
+#include "screen/TOptions.h"
 #include "framework/TParticle.h"
-#include "framework/TProfileManager.h"
+#include "screen/TProfileManager.h"
 #include "framework/TSnow.h"
 #include "framework/TxtFile.h"
 #include "frontend/TCredits.h"

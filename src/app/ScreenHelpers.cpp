@@ -2,8 +2,8 @@
 #include "app/ScreenHelpers.h"
 
 #include "app/Control.h"
-#include "framework/TOptions.h"
-#include "framework/TProfileManager.h"
+#include "screen/TOptions.h"
+#include "screen/TProfileManager.h"
 #include "match3/TMainGame.h"
 #include "platform/Clock.h"
 #include "platform/Draw.h"

@@ -7,14 +7,14 @@
 #include "framework/Folders.h"
 #include "framework/Letterbox.h"
 #include "framework/TDeltaTime.h"
-#include "framework/TEkran.h"
-#include "framework/TFlyText.h"
-#include "framework/TGlobalSnd.h"
-#include "framework/TLoadingScreen.h"
+#include "screen/TEkran.h"
+#include "screen/TFlyText.h"
+#include "screen/TGlobalSnd.h"
+#include "screen/TLoadingScreen.h"
 #include "framework/TMouse.h"
-#include "framework/TOptions.h"
+#include "screen/TOptions.h"
 #include "framework/TParticle.h"
-#include "framework/TProfileManager.h"
+#include "screen/TProfileManager.h"
 #include "framework/TSnow.h"
 #include "framework/TZBuffer.h"
 #include "frontend/TCredits.h"
@@ -24,6 +24,7 @@
 #include "frontend/TMainMenu.h"
 #include "frontend/TPickMode.h"
 #include "frontend/TPopUp.h"
+#include "gui/GuiUtil.h"
 #include "gui/TGui.h"
 #include "gui/TTheme.h"
 #include "match3/TFlyingTile.h"
@@ -82,6 +83,9 @@ void createGlobals() {
         if (mainMenu) mainMenu->_prepareProfileManagerButton();
     };
     globalSnd = std::make_unique<TGlobalSnd>();
+    gui::clickSound = [] {
+        if (globalSnd) globalSnd->click();
+    };
     options = std::make_unique<TOptions>();
     loading = std::make_unique<TLoadingScreen>();
     loading->parts = loadingParts();
@@ -103,10 +107,12 @@ void createGlobals() {
     profileLinks.beforeTreeSave = [](TProfile& p) {
         if (treeScreen && profileManager && profileManager->profile.get() == &p) treeScreen->putBackCarried();
     };
+    installLevelProfileLinks();  // the quest's sets and the levels in progress
     ramki = {};
     plat::setTitle(U"The Quillmere");
     myFolderName = U"Quillmere";
     installTutorialHooks();  // the empty hint list and the screens' tutorial hooks
+    installTreeTutorialHooks();
     particlesList = std::make_unique<TParticleList>();
     emittersList = std::make_unique<TParticleList>();
     flyingTiles = std::make_unique<plat::ObjList<TFlyingTile>>();

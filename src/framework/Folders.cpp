@@ -1,7 +1,6 @@
 // Resource folder lookup and the user data folders.
 #include "framework/Folders.h"
 
-#include "framework/TProfileManager.h"
 #include "platform/Files.h"
 #include "platform/System.h"
 
@@ -78,4 +77,3 @@ UString GetSpecialFolder() { return U""; }
 
 void MyCopyDir(const UString& src, const UString& dst) { plat::copyTreeMerge(src, dst); }
 
-void Paths::getPaths() { TProfileManager::setPaths(); }

@@ -25,8 +25,3 @@ void MyCopyDir(const UString& src, const UString& dst);
 // True when a home folder was found; without one nothing is written (the player plays on
 // without saving).
 bool userDataWritable();
-
-struct Paths {
-    // The profile list's folder and file from myDocsFolder (init does the same step itself).
-    static void getPaths();
-};

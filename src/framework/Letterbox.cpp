@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gui/TDim.h"
+#include "framework/TDim.h"
 #include "platform/Draw.h"
 #include "platform/Input.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "framework/Letterbox.h"
-#include "gui/TDim.h"
+#include "framework/TDim.h"
 #include "platform/Clock.h"
 #include "platform/Draw.h"
 #include "platform/Input.h"

@@ -6,8 +6,6 @@
 
 #include "framework/Folders.h"
 #include "framework/TKVTFile.h"
-#include "match3/TLevel.h"
-#include "match3/TLevelManager.h"
 #include "platform/Files.h"
 #include "platform/System.h"
 
@@ -36,13 +34,15 @@ bool knownTreeType(const UString& t) {
     return t == U"BOMBKA" || t == U"LAMPKA" || t == U"DEKOR" || t == U"OZDOBA" || t == U"LANCUCH";
 }
 
-TLevelRef readLevelInProgress(const UString& path) {
+std::shared_ptr<TLevel> readLevelInProgress(const UString& path) {
     // A profile that announces a level whose file is gone has no level in progress: the next
     // quest step loads it afresh from the quest position.
     if (plat::fileType(path) != plat::FILETYPE_FILE) return nullptr;
-    if (levelManager) return levelManager->loadLevel(path);
-    TLevelManager m;
-    return m.loadLevel(path);
+    return profileLinks.readLevel ? profileLinks.readLevel(path) : nullptr;
+}
+
+void writeLevel(TLevel& level, const UString& path) {
+    if (profileLinks.writeLevel) profileLinks.writeLevel(level, path);
 }
 
 }  // namespace
@@ -112,9 +112,9 @@ void TProfile::_saveStats(TKVTFile& f) {
 
 void TProfile::_saveLevel(TKVTFile& f) {
     f.setFloat(U"Profile::questLevel", questLevel ? 1.f : 0.f);
-    if (questLevel) questLevel->save(folder() + U"/questLevel.lvl");
+    if (questLevel) writeLevel(*questLevel, folder() + U"/questLevel.lvl");
     f.setFloat(U"Profile::FreePlayLevel", freePlayLevel ? 1.f : 0.f);
-    if (freePlayLevel) freePlayLevel->save(folder() + U"/FreePlayLevel.lvl");
+    if (freePlayLevel) writeLevel(*freePlayLevel, folder() + U"/FreePlayLevel.lvl");
 }
 
 void TProfile::_saveTree(TKVTFile& f) {
@@ -165,9 +165,9 @@ void _loadProfileLevels(TKVTFile& f, TProfile& p) {
     p.nrFolderuFree = f.getInt(U"profile::nrFolderuFree");
     p.zestawFree = nullptr;
     p.zestawQuest = nullptr;
-    if (levelManager) {
-        p.zestawFree = levelManager->getZestawById(p.nrFolderuFree, p.nrZestawuFree);
-        p.zestawQuest = levelManager->getZestawById(-1, p.nrZestawuQuest);
+    if (profileLinks.findSet) {
+        p.zestawFree = profileLinks.findSet(p.nrFolderuFree, p.nrZestawuFree);
+        p.zestawQuest = profileLinks.findSet(-1, p.nrZestawuQuest);
     }
     p.questLevel = nullptr;
     p.freePlayLevel = nullptr;
@@ -244,24 +244,24 @@ void TProfile::QUEST_nextLevel() {
     const int old = nrLeveluQuest;
     nrLeveluQuest = incremented(nrLeveluQuest);
     // A set that is not found counts as one without levels, so the quest moves on.
-    const long long count = zestawQuest ? static_cast<long long>(zestawQuest->levels.size()) : 0;
+    const long long count = zestawQuest && profileLinks.setSize ? profileLinks.setSize(*zestawQuest) : 0;
     if (old >= count) {
         nrZestawuQuest = incremented(nrZestawuQuest);
         nrLeveluQuest = 1;
-        const long long sets = levelManager ? static_cast<long long>(levelManager->zestawyQuest.size()) : 0;
+        const long long sets = profileLinks.questSetCount ? profileLinks.questSetCount() : 0;
         if (sets < nrZestawuQuest) QUEST_startNew();
     }
     QUEST_getLevelAndZestaw();
 }
 
 void TProfile::QUEST_getLevelAndZestaw() {
-    if (!levelManager) {
+    if (!profileLinks.findSet || !profileLinks.questLevel) {
         zestawQuest = nullptr;
         questLevel = nullptr;
         return;
     }
-    zestawQuest = levelManager->getZestawById(-1, nrZestawuQuest);
-    questLevel = levelManager->QUEST_loadLevel(nrZestawuQuest, nrLeveluQuest);
+    zestawQuest = profileLinks.findSet(-1, nrZestawuQuest);
+    questLevel = profileLinks.questLevel(nrZestawuQuest, nrLeveluQuest);
 }
 
 void TProfile::addObject(const TChoinkaItemRef& o) { all.push_back(o); }

@@ -70,6 +70,18 @@ struct TProfileLinks {
     // Called before a profile's tree is written: an ornament the player is carrying goes back
     // where it hung, so no save (a quit above all) loses what was paid for.
     std::function<void(TProfile&)> beforeTreeSave;
+
+    // The level sets and boards of the quest bookkeeping and of the levels in progress, from the
+    // level manager. Without them there are no sets and no level is read or written.
+    // The first set with that id in the quest list (folder -1) or a free-play folder, or none.
+    std::function<std::shared_ptr<TZestaw>(int folder, int id)> findSet;
+    std::function<long long(const TZestaw& set)> setSize;  // the levels of a set
+    std::function<long long()> questSetCount;              // the quest's sets
+    // A fresh board of level n (from 1) of the quest set with that id, or none.
+    std::function<std::shared_ptr<TLevel>(int setId, int n)> questLevel;
+    // A level in progress read from its file (none when it is refused), and one written.
+    std::function<std::shared_ptr<TLevel>(const UString& path)> readLevel;
+    std::function<void(TLevel& level, const UString& path)> writeLevel;
 };
 extern TProfileLinks profileLinks;
 

@@ -2,7 +2,7 @@
 #include "framework/TxtFile.h"
 
 #include "framework/Folders.h"
-#include "gui/TDim.h"
+#include "framework/TDim.h"
 #include "platform/Files.h"
 #include "platform/System.h"
 

@@ -2,7 +2,7 @@
 // show and close at once on yes or no.
 #pragma once
 
-#include "framework/TEkran.h"
+#include "screen/TEkran.h"
 
 class TGui;
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <memory>
 
-#include "framework/TEkran.h"
+#include "screen/TEkran.h"
 #include "platform/ObjList.h"
 #include "platform/Picture.h"
 #include "platform/UString.h"

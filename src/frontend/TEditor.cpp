@@ -8,7 +8,7 @@
 #include "framework/TKVTFile.h"
 #include "framework/TMouse.h"
 #include "framework/TxtFile.h"
-#include "gui/TDim.h"
+#include "framework/TDim.h"
 #include "gui/TGui.h"
 #include "gui/TGuiObject.h"
 #include "gui/TTextEntry.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/TEkran.h"
+#include "screen/TEkran.h"
 #include "match3/TLevel.h"
 #include "platform/Font.h"
 #include "platform/Picture.h"

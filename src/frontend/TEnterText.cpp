@@ -4,7 +4,7 @@
 
 #include "framework/Folders.h"
 #include "framework/Letterbox.h"
-#include "framework/TProfileManager.h"
+#include "screen/TProfileManager.h"
 #include "framework/TSnow.h"
 #include "frontend/DialogLoop.h"
 #include "gui/TGui.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <memory>
 
-#include "framework/TEkran.h"
+#include "screen/TEkran.h"
 #include "framework/TParticle.h"
 #include "platform/Picture.h"
 #include "platform/UString.h"

@@ -2,9 +2,9 @@
 // of ten bulbs with minus and plus, the window / full screen switch, and OK.
 #include "framework/Folders.h"
 #include "framework/Letterbox.h"
-#include "framework/TGlobalSnd.h"
+#include "screen/TGlobalSnd.h"
 #include "framework/TMouse.h"
-#include "framework/TOptions.h"
+#include "screen/TOptions.h"
 #include "framework/TSnow.h"
 #include "frontend/DialogLoop.h"
 #include "gui/TGui.h"

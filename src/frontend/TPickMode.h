@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "framework/TEkran.h"
+#include "screen/TEkran.h"
 #include "platform/Font.h"
 
 class TGui;

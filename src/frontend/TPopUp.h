@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "framework/TEkran.h"
+#include "screen/TEkran.h"
 #include "platform/Font.h"
 #include "platform/UString.h"
 

@@ -8,7 +8,7 @@
 #include "framework/Letterbox.h"
 #include "framework/TKVTFile.h"
 #include "framework/TMouse.h"
-#include "framework/TProfileManager.h"
+#include "screen/TProfileManager.h"
 #include "framework/TSnow.h"
 #include "framework/TxtFile.h"
 #include "frontend/DialogLoop.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "framework/TEkran.h"
+#include "screen/TEkran.h"
 #include "platform/UString.h"
 
 // What both dialogs share: run over a caller's screen, answer "RESUME", "NEW" or "".

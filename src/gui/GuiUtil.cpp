@@ -1,7 +1,6 @@
 // Helpers the layout readers share, and the widgets' view of mouse, clock and click sound.
 #include "gui/GuiUtil.h"
 
-#include "framework/TGlobalSnd.h"
 #include "framework/TMouse.h"
 #include "framework/TxtFile.h"
 #include "gui/TGui.h"
@@ -89,8 +88,10 @@ void consumeLeftPress() {
     if (TMouse::_m) TMouse::_m->leftPressed = 0;
 }
 
+std::function<void()> clickSound;
+
 void playClick() {
-    if (globalSnd) globalSnd->click();
+    if (clickSound) clickSound();
 }
 
 int now() { return plat::millisecs(); }

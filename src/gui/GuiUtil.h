@@ -2,11 +2,12 @@
 // font lookup, and the mouse, keyboard and click sound as the widgets see them.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "gui/TDim.h"
+#include "framework/TDim.h"
 #include "platform/Font.h"
 #include "platform/UString.h"
 
@@ -50,7 +51,9 @@ int leftPressed();
 int leftHolded();
 void consumeLeftPress();
 
-// The click sound of a container update.
+// The click sound of a container update: clickSound, which the game sets to its sound
+// manager's click (none: silent).
+extern std::function<void()> clickSound;
 void playClick();
 
 // The clock of the widgets (milliseconds).

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "gui/TDim.h"
+#include "framework/TDim.h"
 #include "platform/UString.h"
 
 // Widget class ids: they select the kind-specific update of a widget.

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "framework/TDeltaTime.h"
-#include "framework/TGlobalSnd.h"
+#include "screen/TGlobalSnd.h"
 #include "framework/TParticle.h"
 #include "platform/Draw.h"
 #include "platform/Rng.h"

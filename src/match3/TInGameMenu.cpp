@@ -4,7 +4,7 @@
 
 #include "framework/Folders.h"
 #include "framework/Letterbox.h"
-#include "framework/TOptions.h"
+#include "screen/TOptions.h"
 #include "gui/TGui.h"
 #include "match3/TMainGame.h"
 #include "platform/Draw.h"

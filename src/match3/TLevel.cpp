@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "framework/TDeltaTime.h"
-#include "framework/TGlobalSnd.h"
+#include "screen/TGlobalSnd.h"
 #include "framework/TKVTFile.h"
 #include "framework/TParticle.h"
 #include "framework/TSnow.h"

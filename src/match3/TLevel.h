@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "gui/TDim.h"
+#include "framework/TDim.h"
 #include "match3/TTile.h"
 #include "match3/TTileData.h"
 #include "platform/Picture.h"

@@ -5,6 +5,7 @@
 
 #include "framework/Folders.h"
 #include "framework/TKVTFile.h"
+#include "framework/TProfile.h"
 #include "platform/System.h"
 
 std::unique_ptr<TLevelManager> levelManager;
@@ -96,4 +97,23 @@ TLevelRef TLevelManager::QUEST_loadLevel(int setId, int n) {
         return nullptr;
     }
     return loadLevel(bDir + d->url);
+}
+
+void installLevelProfileLinks() {
+    profileLinks.findSet = [](int folder, int id) -> TZestawRef {
+        return levelManager ? levelManager->getZestawById(folder, id) : nullptr;
+    };
+    profileLinks.setSize = [](const TZestaw& set) { return static_cast<long long>(set.levels.size()); };
+    profileLinks.questSetCount = [] {
+        return levelManager ? static_cast<long long>(levelManager->zestawyQuest.size()) : 0LL;
+    };
+    profileLinks.questLevel = [](int setId, int n) -> TLevelRef {
+        return levelManager ? levelManager->QUEST_loadLevel(setId, n) : nullptr;
+    };
+    profileLinks.readLevel = [](const UString& path) -> TLevelRef {
+        if (levelManager) return levelManager->loadLevel(path);
+        TLevelManager m;
+        return m.loadLevel(path);
+    };
+    profileLinks.writeLevel = [](TLevel& level, const UString& path) { level.save(path); };
 }

@@ -56,5 +56,9 @@ private:
 
 extern std::unique_ptr<TLevelManager> levelManager;
 
+// Gives the profile file and the quest bookkeeping the sets and boards of `levelManager`
+// (without one: no sets, and levels in progress read by a manager of their own).
+void installLevelProfileLinks();
+
 // The quest's list of level sets, relative to the resource folder.
 inline const char32_t* const QUEST_SETS_FILE = U"data/zestawy-quest.dat";

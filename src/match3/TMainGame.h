@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "framework/TEkran.h"
-#include "gui/TDim.h"
+#include "screen/TEkran.h"
+#include "framework/TDim.h"
 #include "match3/TMatch3Host.h"
 #include "platform/Picture.h"
 #include "platform/UString.h"

@@ -7,7 +7,7 @@
 #include "framework/Approach.h"
 #include "framework/Poswiata.h"
 #include "framework/TDeltaTime.h"
-#include "framework/TGlobalSnd.h"
+#include "screen/TGlobalSnd.h"
 #include "framework/TMouse.h"
 #include "framework/TParticle.h"
 #include "match3/TFlyingTile.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "gui/TDim.h"
+#include "framework/TDim.h"
 #include "match3/TTileData.h"
 #include "platform/UString.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "gui/TDim.h"
+#include "framework/TDim.h"
 #include "platform/ObjList.h"
 #include "platform/Picture.h"
 #include "platform/UString.h"

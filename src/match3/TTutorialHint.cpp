@@ -10,11 +10,11 @@
 
 #include "framework/Folders.h"
 #include "framework/TDeltaTime.h"
-#include "framework/TEkran.h"
-#include "framework/TFlyText.h"
+#include "screen/TEkran.h"
+#include "screen/TFlyText.h"
 #include "framework/TKVTFile.h"
 #include "framework/TProfile.h"
-#include "framework/TProfileManager.h"
+#include "screen/TProfileManager.h"
 #include "framework/TxtFile.h"
 #include "gui/TButton.h"
 #include "gui/TGui.h"
@@ -27,7 +27,6 @@
 #include "platform/Draw.h"
 #include "platform/Rng.h"
 #include "platform/System.h"
-#include "tree/TTreeScreen.h"
 
 plat::PictureRef TArrow::img;
 plat::PictureRef TTutorialHint::panel;
@@ -35,6 +34,7 @@ std::shared_ptr<TTutorialHint> TTutorialHint::aktTut;
 std::shared_ptr<TBMFont> TTutorialHint::font;
 std::shared_ptr<TButton> TTutorialHint::button;
 std::vector<std::shared_ptr<TTutorialHint>> listaHintow;
+TTutorialTreeLinks tutorialTreeLinks;
 
 namespace {
 
@@ -65,9 +65,9 @@ bool hintDone(int hintId) {
 }
 
 bool isGameScreen(TEkran& s) { return dynamic_cast<TMainGame*>(&s) != nullptr; }
-bool isTreeScreen(TEkran& s) { return dynamic_cast<TTreeScreen*>(&s) != nullptr; }
-bool treePut() { return treeScreen && treeScreen->EVENT_TREE_PUT != 0; }
-bool treePicked() { return treeScreen && treeScreen->EVENT_PLAYER_PICKED != 0; }
+bool isTreeScreen(TEkran& s) { return tutorialTreeLinks.isTreeScreen && tutorialTreeLinks.isTreeScreen(s); }
+bool treePut() { return tutorialTreeLinks.treePut && tutorialTreeLinks.treePut(); }
+bool treePicked() { return tutorialTreeLinks.treePicked && tutorialTreeLinks.treePicked(); }
 
 int questLevelNumber() {
     return (profileManager && profileManager->profile) ? profileManager->profile->nrLeveluQuest : INT_MIN;
@@ -218,10 +218,10 @@ void TTutorialHint::execute() {
         } else if (n == U"DELAY") {
             activateTime = later(now(), wholeNumber(ak.p1));
         } else if (n == U"SET_TREE_BUTTON_PLAY_STATE") {
-            if (treeScreen && treeScreen->Gui)
-                if (auto w = treeScreen->Gui->getItem(U"play")) w->setState(wholeNumber(ak.p1), wholeNumber(ak.p2));
+            if (tutorialTreeLinks.setPlayButtonState)
+                tutorialTreeLinks.setPlayButtonState(wholeNumber(ak.p1), wholeNumber(ak.p2));
         } else if (n == U"SET_TREE_PRODUCT_STATE") {
-            if (treeScreen) treeScreen->productsActive = wholeNumber(ak.p1);
+            if (tutorialTreeLinks.setProductsActive) tutorialTreeLinks.setProductsActive(wholeNumber(ak.p1));
         } else if (n == U"MAKE_ARROW") {
             if (ak.p1 == U"BONUS") createStrzalkaNaBonus(wholeNumber(ak.p2));
         } else if (n == U"HIDE_WINDOW") {
@@ -319,7 +319,7 @@ void TTutorialHint::update() {
         if (aktTut.get() == this) aktTut = nullptr;
         const int t = now();
         if (mainGame) mainGame->_startTime = t;
-        if (treeScreen) treeScreen->_startTime = t;
+        if (tutorialTreeLinks.setStartTime) tutorialTreeLinks.setStartTime(t);
     }
 }
 
@@ -481,7 +481,8 @@ bool tutorialTreeGuiAllowed() {
     const auto first = TTutorialHint::getHintById(1);
     // Hint 1 opens the buttons when it ends; one that cannot come up in this visit (a profile
     // that kept no done flags, met on a later quest level) must not hold them for good.
-    const bool firstDone = !first || first->wykonany != 0 || !treeScreen || !canComeUp(*first, *treeScreen);
+    TEkran* const tree = tutorialTreeLinks.screen ? tutorialTreeLinks.screen() : nullptr;
+    const bool firstDone = !first || first->wykonany != 0 || !tree || !canComeUp(*first, *tree);
     // A hint that only a match ends (left up when the board was quit for the menu) cannot end
     // here: it does not hold the buttons, and PLAY ends it.
     const auto& act = TTutorialHint::aktTut;
@@ -498,10 +499,6 @@ void installTutorialHooks() {
     gameTutorialHooks.update = [](TMainGame& g) { _updateTutorial(g); };
     gameTutorialHooks.draw = [] { _drawTutorial(); };
     gameTutorialHooks.panelShowing = [] { return tutorialPanelShowing(); };
-    treeTutorialHooks.update = [](TTreeScreen& t) { _updateTutorial(t); };
-    treeTutorialHooks.draw = [] { _drawTutorial(); };
-    treeTutorialHooks.guiAllowed = [] { return tutorialTreeGuiAllowed(); };
-    treeTutorialHooks.killActive = [] { tutorialKillActive(); };
     profileLinks.hintFlags = [] {
         std::vector<std::pair<int, int>> flags;
         for (const auto& h : listaHintow)

@@ -3,10 +3,11 @@
 // arrows until their killer event ends them. One hint at a time is active for both screens.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
-#include "gui/TDim.h"
+#include "framework/TDim.h"
 #include "platform/Picture.h"
 #include "platform/UString.h"
 
@@ -101,6 +102,20 @@ public:
 // The hints in file order.
 extern std::vector<std::shared_ptr<TTutorialHint>> listaHintow;
 
+// What the tutorial needs of the tree screen. The tree installs these at start-up
+// (installTreeTutorialHooks); without them no tree condition holds and the tree's actions do
+// nothing.
+struct TTutorialTreeLinks {
+    std::function<TEkran*()> screen;  // the tree screen, or none
+    std::function<bool(TEkran& screen)> isTreeScreen;
+    std::function<bool()> treePut;     // an ornament was put on the tree in this frame
+    std::function<bool()> treePicked;  // an ornament was picked up in this frame
+    std::function<void(int visible, int active)> setPlayButtonState;  // the tree's "play" button
+    std::function<void(int active)> setProductsActive;
+    std::function<void(int time)> setStartTime;  // the tree screen's `_startTime`
+};
+extern TTutorialTreeLinks tutorialTreeLinks;
+
 // Reads the OK button, the font, the panel and arrow pictures and every hint of
 // "data/tutorial.dat" (a missing file gives no hints). Replaces the hints read before.
 void setupTutorial();
@@ -120,5 +135,6 @@ bool tutorialPanelShowing();
 bool tutorialTreeGuiAllowed();
 // Kills the active hint, if any (the tree screen's PLAY).
 void tutorialKillActive();
-// Connects the tutorial to the game screen, the tree screen and the profile file.
+// Connects the tutorial to the game screen and the profile file (the tree screen's side:
+// installTreeTutorialHooks).
 void installTutorialHooks();

@@ -5,9 +5,9 @@
 #include <array>
 #include <memory>
 
-#include "framework/TEkran.h"
+#include "screen/TEkran.h"
 #include "framework/TParticle.h"
-#include "gui/TDim.h"
+#include "framework/TDim.h"
 #include "platform/Picture.h"
 #include "platform/UString.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "framework/TParticle.h"
-#include "gui/TDim.h"
+#include "framework/TDim.h"
 
 // What the destroy sparks need to know about one tile; TTile's particle makers fill it in.
 struct TTileSpot {

@@ -9,16 +9,17 @@
 #include "framework/Letterbox.h"
 #include "framework/Pixel.h"
 #include "framework/TDeltaTime.h"
-#include "framework/TGlobalSnd.h"
+#include "screen/TGlobalSnd.h"
 #include "framework/TKVTFile.h"
 #include "framework/TMouse.h"
-#include "framework/TProfileManager.h"
+#include "screen/TProfileManager.h"
 #include "framework/TSnow.h"
 #include "framework/TZBuffer.h"
 #include "framework/TxtFile.h"
 #include "gui/TGui.h"
 #include "gui/TGuiObject.h"
 #include "gui/TText.h"
+#include "match3/TTutorialHint.h"
 #include "platform/Clock.h"
 #include "platform/Collision.h"
 #include "platform/Draw.h"
@@ -953,4 +954,25 @@ void TTreeScreen::_updateEnviroment() {
         if (rot[i] > 360.f) rot[i] = 360.f - rot[i];
     }
     if (santa) santa->update();
+}
+
+void installTreeTutorialHooks() {
+    treeTutorialHooks.update = [](TTreeScreen& t) { _updateTutorial(t); };
+    treeTutorialHooks.draw = [] { _drawTutorial(); };
+    treeTutorialHooks.guiAllowed = [] { return tutorialTreeGuiAllowed(); };
+    treeTutorialHooks.killActive = [] { tutorialKillActive(); };
+    tutorialTreeLinks.screen = []() -> TEkran* { return treeScreen.get(); };
+    tutorialTreeLinks.isTreeScreen = [](TEkran& s) { return dynamic_cast<TTreeScreen*>(&s) != nullptr; };
+    tutorialTreeLinks.treePut = [] { return treeScreen && treeScreen->EVENT_TREE_PUT != 0; };
+    tutorialTreeLinks.treePicked = [] { return treeScreen && treeScreen->EVENT_PLAYER_PICKED != 0; };
+    tutorialTreeLinks.setPlayButtonState = [](int visible, int active) {
+        if (treeScreen && treeScreen->Gui)
+            if (auto w = treeScreen->Gui->getItem(U"play")) w->setState(visible, active);
+    };
+    tutorialTreeLinks.setProductsActive = [](int active) {
+        if (treeScreen) treeScreen->productsActive = active;
+    };
+    tutorialTreeLinks.setStartTime = [](int time) {
+        if (treeScreen) treeScreen->_startTime = time;
+    };
 }

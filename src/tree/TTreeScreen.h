@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/TEkran.h"
+#include "screen/TEkran.h"
 #include "framework/TParticle.h"
 #include "platform/Picture.h"
 #include "platform/UString.h"
@@ -18,8 +18,8 @@ class TElementChoinki;
 class TSanta;
 class TTreeScreen;
 
-// The tutorial's seam on the tree screen. The tutorial installs these at start-up; until then
-// nothing runs, nothing is drawn and the buttons react.
+// The tutorial's seam on the tree screen, installed at start-up with the tutorial's side of it
+// (installTreeTutorialHooks); until then nothing runs, nothing is drawn and the buttons react.
 struct TTreeTutorialHooks {
     std::function<void(TTreeScreen&)> update;  // `_updateTutorial`, called once the fade-in has ended
     std::function<void()> draw;                // `_drawTutorial`
@@ -29,6 +29,8 @@ struct TTreeTutorialHooks {
     std::function<void()> killActive;  // what PLAY does to the active hint
 };
 extern TTreeTutorialHooks treeTutorialHooks;
+// Connects the tree screen and the tutorial both ways: these hooks, and the tutorial's tree links.
+void installTreeTutorialHooks();
 
 class TTreeScreen : public TEkran {
 public:

@@ -16,7 +16,7 @@
 #include "../../tools/autoplay/AutoPlayer.h"
 #include "../../tools/levels/GreedyPlayer.h"
 #include "framework/Folders.h"
-#include "framework/TGlobalSnd.h"
+#include "screen/TGlobalSnd.h"
 #include "framework/TKVTFile.h"
 #include "framework/TMouse.h"
 #include "framework/TParticle.h"

@@ -11,7 +11,7 @@
 
 #include "framework/Folders.h"
 #include "framework/TProfile.h"
-#include "framework/TProfileManager.h"
+#include "screen/TProfileManager.h"
 #include "match3/TLevelManager.h"
 #include "platform/Files.h"
 #include "platform/Headless.h"
@@ -35,6 +35,7 @@ protected:
         bDir = plat::fromUtf8(res + "/");
         levelManager.reset();
         profileLinks = TProfileLinks();
+        installLevelProfileLinks();  // as the start-up does
     }
     void TearDown() override {
         levelManager.reset();

@@ -19,7 +19,7 @@
 
 #include "DataFixture.h"
 #include "framework/TKVTFile.h"
-#include "framework/TOptions.h"
+#include "screen/TOptions.h"
 #include "platform/System.h"
 
 namespace fs = std::filesystem;

@@ -5,8 +5,8 @@
 
 #include "framework/Folders.h"
 #include "framework/Letterbox.h"
-#include "framework/TGlobalSnd.h"
-#include "framework/TOptions.h"
+#include "screen/TGlobalSnd.h"
+#include "screen/TOptions.h"
 #include "platform/Draw.h"
 #include "platform/Files.h"
 #include "platform/Headless.h"

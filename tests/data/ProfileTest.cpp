@@ -8,7 +8,7 @@
 #include "DataFixture.h"
 #include "framework/TKVTFile.h"
 #include "framework/TProfile.h"
-#include "framework/TProfileManager.h"
+#include "screen/TProfileManager.h"
 #include "match3/TLevel.h"
 #include "match3/TLevelManager.h"
 #include "platform/Files.h"

@@ -11,7 +11,7 @@
 
 #include "framework/TKVTFile.h"
 #include "framework/TMouse.h"
-#include "framework/TProfileManager.h"
+#include "screen/TProfileManager.h"
 #include "frontend/TDeleteProfile.h"
 #include "frontend/TEnterText.h"
 #include "game/GameEnv.h"

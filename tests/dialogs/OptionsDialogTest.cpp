@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "dialogs/DialogEnv.h"
-#include "framework/TGlobalSnd.h"
-#include "framework/TOptions.h"
+#include "screen/TGlobalSnd.h"
+#include "screen/TOptions.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dialogs/DialogEnv.h"
-#include "framework/TOptions.h"
+#include "screen/TOptions.h"
 #include "frontend/TPickMode.h"
 #include "frontend/TPopUp.h"
 #include "gui/TText.h"

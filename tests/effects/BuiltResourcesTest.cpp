@@ -2,7 +2,7 @@
 // loading screen finds its pictures (skipped when the resource folder is not built).
 #include "EffectsFixture.h"
 #include "framework/Poswiata.h"
-#include "framework/TLoadingScreen.h"
+#include "screen/TLoadingScreen.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "framework/Folders.h"
 #include "framework/TDeltaTime.h"
-#include "framework/TFlyText.h"
+#include "screen/TFlyText.h"
 #include "framework/TParticle.h"
 #include "framework/TSnow.h"
 #include "platform/Headless.h"

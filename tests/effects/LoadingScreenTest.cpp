@@ -4,8 +4,8 @@
 #include "EffectsFixture.h"
 #include "app/LoadingSteps.h"
 #include "framework/Poswiata.h"
-#include "framework/TGlobalSnd.h"
-#include "framework/TLoadingScreen.h"
+#include "screen/TGlobalSnd.h"
+#include "screen/TLoadingScreen.h"
 #include "framework/TxtFile.h"
 #include "platform/Draw.h"
 

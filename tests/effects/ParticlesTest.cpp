@@ -4,7 +4,7 @@
 
 #include "EffectsFixture.h"
 #include "framework/TDeltaTime.h"
-#include "framework/TFlyText.h"
+#include "screen/TFlyText.h"
 #include "framework/TMouse.h"
 #include "platform/Clock.h"
 #include "platform/Draw.h"

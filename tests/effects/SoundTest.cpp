@@ -5,8 +5,8 @@
 #include <set>
 
 #include "EffectsFixture.h"
-#include "framework/TGlobalSnd.h"
-#include "framework/TOptions.h"
+#include "screen/TGlobalSnd.h"
+#include "screen/TOptions.h"
 #include "platform/AudioEncode.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "app/Startup.h"
 #include "app/ScreenHelpers.h"
 #include "framework/Folders.h"
-#include "framework/TOptions.h"
+#include "screen/TOptions.h"
 #include "platform/Clock.h"
 #include "platform/Draw.h"
 #include "platform/Font.h"

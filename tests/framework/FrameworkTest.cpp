@@ -5,7 +5,7 @@
 
 #include "framework/Folders.h"
 #include "framework/TDeltaTime.h"
-#include "framework/TEkran.h"
+#include "screen/TEkran.h"
 #include "framework/TxtFile.h"
 #include "platform/Files.h"
 #include "platform/Headless.h"

@@ -6,7 +6,7 @@
 
 #include "framework/Letterbox.h"
 #include "framework/TDeltaTime.h"
-#include "framework/TEkran.h"
+#include "screen/TEkran.h"
 #include "framework/TMouse.h"
 #include "platform/Draw.h"
 #include "platform/Headless.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/TDeltaTime.h"
-#include "framework/TEkran.h"
+#include "screen/TEkran.h"
 #include "game/GameEnv.h"
 #include "platform/Draw.h"
 #include "platform/Headless.h"

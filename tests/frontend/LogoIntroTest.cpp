@@ -7,7 +7,7 @@
 #include <map>
 
 #include "framework/Folders.h"
-#include "framework/TOptions.h"
+#include "screen/TOptions.h"
 #include "frontend/FrontendEnv.h"
 #include "frontend/TLogoGO.h"
 #include "platform/Clock.h"

@@ -10,7 +10,7 @@
 
 #include "framework/Folders.h"
 #include "framework/TMouse.h"
-#include "framework/TOptions.h"
+#include "screen/TOptions.h"
 #include "framework/TParticle.h"
 #include "framework/TxtFile.h"
 #include "frontend/TCredits.h"

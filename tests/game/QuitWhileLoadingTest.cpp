@@ -8,9 +8,9 @@
 
 #include "app/Startup.h"
 #include "framework/Folders.h"
-#include "framework/TLoadingScreen.h"
-#include "framework/TOptions.h"
-#include "framework/TProfileManager.h"
+#include "screen/TLoadingScreen.h"
+#include "screen/TOptions.h"
+#include "screen/TProfileManager.h"
 #include "game/GameEnv.h"
 #include "platform/Files.h"
 #include "platform/Headless.h"

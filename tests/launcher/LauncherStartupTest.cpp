@@ -8,7 +8,7 @@
 
 #include "app/Startup.h"
 #include "framework/Letterbox.h"
-#include "framework/TProfileManager.h"
+#include "screen/TProfileManager.h"
 #include "game/GameEnv.h"
 #include "launcher/LauncherFixture.h"
 #include "launcher/LocalHttps.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/TDeltaTime.h"
-#include "framework/TGlobalSnd.h"
+#include "screen/TGlobalSnd.h"
 #include "framework/TMouse.h"
 #include "framework/TParticle.h"
 #include "match3/TFlyingTile.h"

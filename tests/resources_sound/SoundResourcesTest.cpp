@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "framework/Folders.h"
-#include "framework/TGlobalSnd.h"
+#include "screen/TGlobalSnd.h"
 #include "framework/TKVTFile.h"
 #include "platform/Audio.h"
 #include "platform/Files.h"

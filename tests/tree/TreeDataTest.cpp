@@ -14,7 +14,7 @@
 #include "framework/Folders.h"
 #include "framework/TDeltaTime.h"
 #include "framework/TKVTFile.h"
-#include "framework/TProfileManager.h"
+#include "screen/TProfileManager.h"
 #include "framework/TZBuffer.h"
 #include "game/GameEnv.h"
 #include "gui/TGui.h"

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "framework/TDeltaTime.h"
-#include "framework/TEkran.h"
-#include "framework/TGlobalSnd.h"
+#include "screen/TEkran.h"
+#include "screen/TGlobalSnd.h"
 #include "framework/TMouse.h"
-#include "framework/TProfileManager.h"
+#include "screen/TProfileManager.h"
 #include "framework/TSnow.h"
 #include "framework/TZBuffer.h"
 #include "game/GameEnv.h"

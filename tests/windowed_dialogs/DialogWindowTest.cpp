@@ -12,8 +12,8 @@
 
 #include "framework/Folders.h"
 #include "framework/TMouse.h"
-#include "framework/TOptions.h"
-#include "framework/TProfileManager.h"
+#include "screen/TOptions.h"
+#include "screen/TProfileManager.h"
 #include "framework/TSnow.h"
 #include "framework/TxtFile.h"
 #include "frontend/TDeleteProfile.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "app/Control.h"
-#include "framework/TFlyText.h"
+#include "screen/TFlyText.h"
 #include "framework/TMouse.h"
 #include "game/GameEnv.h"
 #include "game/WindowDriver.h"

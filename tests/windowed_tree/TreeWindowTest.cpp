@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "framework/TProfileManager.h"
+#include "screen/TProfileManager.h"
 #include "game/GameEnv.h"
 #include "gui/TGui.h"
 #include "gui/TGuiObject.h"

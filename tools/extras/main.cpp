@@ -7,7 +7,7 @@
 
 #include "app/Startup.h"
 #include "framework/Folders.h"
-#include "framework/TEkran.h"
+#include "screen/TEkran.h"
 #include "framework/TxtFile.h"
 #include "frontend/TLogoGO.h"
 #include "frontend/TQuestContinue.h"

@@ -9,7 +9,7 @@
 
 #include "GreedyPlayer.h"
 #include "framework/Folders.h"
-#include "framework/TGlobalSnd.h"
+#include "screen/TGlobalSnd.h"
 #include "framework/TMouse.h"
 #include "match3/TLevelManager.h"
 #include "match3/TTileMatch.h"

@@ -1,5 +1,5 @@
 // The loading screen: its seven loading steps, the progress dots and the fades.
-#include "framework/TLoadingScreen.h"
+#include "screen/TLoadingScreen.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 // The sound and music manager.
-#include "framework/TGlobalSnd.h"
+#include "screen/TGlobalSnd.h"
 
 #include <algorithm>
 
 #include "framework/Folders.h"
 #include "framework/TDeltaTime.h"
 #include "framework/TKVTFile.h"
-#include "framework/TOptions.h"
+#include "screen/TOptions.h"
 #include "platform/Rng.h"
 
 std::unique_ptr<TGlobalSnd> globalSnd;

@@ -6,7 +6,7 @@
 #include <array>
 #include <memory>
 
-#include "framework/TEkran.h"
+#include "screen/TEkran.h"
 #include "platform/Picture.h"
 #include "platform/UString.h"
 

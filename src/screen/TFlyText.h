@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "gui/TDim.h"
+#include "framework/TDim.h"
 #include "platform/ObjList.h"
 #include "platform/UString.h"
 

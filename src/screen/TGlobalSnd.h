@@ -5,7 +5,7 @@
 #include <array>
 #include <memory>
 
-#include "framework/TEkran.h"
+#include "screen/TEkran.h"
 #include "platform/Audio.h"
 #include "platform/ObjList.h"
 #include "platform/UString.h"

@@ -1,11 +1,11 @@
 // The settings file, the graphics window for the chosen screen mode, and the options dialog.
-#include "framework/TOptions.h"
+#include "screen/TOptions.h"
 
 #include <algorithm>
 
 #include "framework/Folders.h"
 #include "framework/Letterbox.h"
-#include "framework/TGlobalSnd.h"
+#include "screen/TGlobalSnd.h"
 #include "framework/TKVTFile.h"
 #include "platform/Draw.h"
 #include "platform/Files.h"

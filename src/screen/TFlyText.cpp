@@ -1,5 +1,5 @@
 // Fly texts: the outward and return flights, their sparks and drawing.
-#include "framework/TFlyText.h"
+#include "screen/TFlyText.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 // The screen base and the per-frame system update.
-#include "framework/TEkran.h"
+#include "screen/TEkran.h"
 
 #include "framework/Folders.h"
 #include "framework/Letterbox.h"
 #include "framework/TDeltaTime.h"
-#include "framework/TGlobalSnd.h"
+#include "screen/TGlobalSnd.h"
 #include "framework/TMouse.h"
-#include "framework/TOptions.h"
-#include "framework/TProfileManager.h"
+#include "screen/TOptions.h"
+#include "screen/TProfileManager.h"
 #include "gui/TGui.h"
 #include "gui/TGuiObject.h"
 #include "platform/Draw.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/TEkran.h"
+#include "screen/TEkran.h"
 #include "framework/TProfile.h"
 #include "platform/UString.h"
 
@@ -134,3 +134,8 @@ UString profileFolderOf(const UString& id);
 TProfileDataRef copyProfileData(const TProfileData& entry);
 
 extern std::unique_ptr<TProfileManager> profileManager;
+
+struct Paths {
+    // The profile list's folder and file from myDocsFolder (init does the same step itself).
+    static void getPaths();
+};

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "framework/TEkran.h"
+#include "screen/TEkran.h"
 #include "platform/Picture.h"
 
 class TLoadingScreen : public TEkran {

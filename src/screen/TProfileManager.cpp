@@ -1,5 +1,5 @@
 // The profile store: profiles.dat, the profile folders and the active profile.
-#include "framework/TProfileManager.h"
+#include "screen/TProfileManager.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -39,6 +39,8 @@ void TProfileManager::setPaths() {
     path = myDocsFolder + U"/Profiles/";
     mainFile = path + U"profiles.dat";
 }
+
+void Paths::getPaths() { TProfileManager::setPaths(); }
 
 TProfileManager::TProfileManager() = default;
 TProfileManager::~TProfileManager() = default;
