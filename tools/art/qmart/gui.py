@@ -438,7 +438,7 @@ def build_buttons():
     # game screen
     save(fstep(100, 40, 'gold', 'MENU', fsize=16), B + 'mainGame/menu.png')
     # tree screen
-    save(fstep(150, 60, 'green', 'PLAY', fsize=26), B + 'treeScreen/play.png')
+    save(fstep(132, 60, 'green', 'PLAY', fsize=26), B + 'treeScreen/play.png')  # centred at x 730: ends inside the screen
     save(sq(icon_up, 'gold'), B + 'treeScreen/prev.png')
     save(sq(icon_down, 'gold'), B + 'treeScreen/next.png')
     save(fstep(56, 44, 'blue', icon=icon_eye), B + 'treeScreen/eye.png')
