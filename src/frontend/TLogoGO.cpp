@@ -24,6 +24,7 @@ namespace {
 // The letters of the maker's name; a repeated letter shares its picture.
 const char32_t* const kLetterFiles[7] = {U"t.png", U"o.png", U"l.png", U"v.png", U"a.png", U"r.png", U"o.png"};
 constexpr int kBounceMs = 1082;  // two hops, one full turn of the sine at a third of a degree per ms
+constexpr int kPanelWidth = 560;  // the panel's pictures span the middle of the 800-unit screen
 
 plat::PictureRef logoPicture(const UString& name) {
     return plat::loadPicture(bDir + U"gfx/logo/" + name, plat::ImgFlag::Masked);
@@ -78,10 +79,15 @@ TLogoGO::TLogoGO() {
         if (!tolvaro[static_cast<std::size_t>(j)]) tolvaro[static_cast<std::size_t>(j)] = logoPicture(kLetterFiles[j]);
     }
     bmpGames = logoPicture(U"Sundrel.png");
-    const int dxs[7] = {20, 100, 180, 260, 380, 420, 500};
-    for (int j = 0; j < 7; ++j) {
-        xpos[static_cast<std::size_t>(j)] = x + dxs[j];
-        ypos[static_cast<std::size_t>(j)] = y + (j < 4 ? 30 : 15);
+    // The letters rest side by side as one word on one line, centred on the panel: each letter
+    // picture is as wide as the letter and the gap after it.
+    int word = 0;
+    for (const auto& p : tolvaro) word += plat::imageWidth(p);
+    int left = x + kPanelWidth / 2 - word / 2;
+    for (std::size_t j = 0; j < 7; ++j) {
+        xpos[j] = left;
+        ypos[j] = y + 30;
+        left += plat::imageWidth(tolvaro[j]);
     }
     lastTimer.fill(-1);
     const UString partner = bDir + U"gfx/partnerScreen.jpg";

@@ -12,6 +12,7 @@
 #include "frontend/TLogoGO.h"
 #include "platform/Clock.h"
 #include "platform/Input.h"
+#include "platform/Picture.h"
 
 namespace {
 
@@ -119,13 +120,37 @@ TEST_F(LogoIntro, LettersFallOneUnitAMillisecondThenHopTwiceAndRestAndNeverFallA
     const DrawCmd* t = picture(first, "gfx/logo/t.png");
     ASSERT_TRUE(t);
     EXPECT_EQ(t->y, 200);
-    EXPECT_EQ(t->x, 140);
+    EXPECT_EQ(t->x, l.xpos[0]);
     EXPECT_EQ(l.lastTimer[0], 310);
     while (l.stage == 5) drawAfter(l, 10);
-    EXPECT_EQ(l.lastTimer[6], 290);
-    EXPECT_EQ(l.lastTimer[5], 340);
-    EXPECT_EQ(l.lastTimer[4], 430);
+    EXPECT_EQ(l.lastTimer[6], 310);
+    EXPECT_EQ(l.lastTimer[5], 360);
+    EXPECT_EQ(l.lastTimer[4], 450);
     EXPECT_EQ(l.lastTimer[3], 570);
+}
+
+TEST_F(LogoIntro, TheLettersRestSideBySideOnOneLineAsAWordCentredOnTheScreen) {
+    TLogoGO l;
+    l.stage = 7;
+    l.timer.reset();
+    const auto cmds = drawAfter(l, 10);
+    // The letter pictures are the logo's one-letter file names.
+    std::vector<const DrawCmd*> letters;
+    for (const auto& c : cmds) {
+        const auto slash = c.picture.rfind('/');
+        if (c.kind == DrawCmd::Image && c.picture.find("gfx/logo/") != std::string::npos &&
+            c.picture.size() - slash == 6)
+            letters.push_back(&c);
+    }
+    ASSERT_EQ(letters.size(), 7u);
+    int end = static_cast<int>(letters[0]->x);
+    for (std::size_t j = 0; j < 7; ++j) {
+        EXPECT_EQ(letters[j]->y, 200) << j;
+        EXPECT_EQ(letters[j]->x, end) << j << ": each letter starts where the one before ends";
+        end = static_cast<int>(letters[j]->x) + plat::imageWidth(l.tolvaro[j]);
+    }
+    EXPECT_GT(end - letters[0]->x, 300) << "the real letters are drawn";
+    EXPECT_NEAR((letters[0]->x + static_cast<float>(end)) / 2.f, 400.f, 1.f);
 }
 
 TEST_F(LogoIntro, APartnerScreenFadesInHoldsAndFadesOutBeforeTheEnd) {

@@ -409,6 +409,44 @@ TEST_F(ArtPictures, EveryPictureNamedByTheDataAndLayoutFilesIsBuilt) {
     RecordProperty("pictures_named", named);
 }
 
+// The columns of row y (every row when y < 0) whose alpha is above min: first and last, or -1.
+std::pair<int, int> inkColumns(const plat::Pixmap& pm, int y, int min) {
+    int first = -1, last = -1;
+    for (int x = 0; x < pm.w; ++x)
+        for (int r = y < 0 ? 0 : y; r <= (y < 0 ? pm.h - 1 : y); ++r)
+            if (alphaAt(pm, x, r) > min) {
+                if (first < 0) first = x;
+                last = x;
+            }
+    return {first, last};
+}
+
+TEST_F(ArtPictures, TheLogoPanelFrameAndSloganAreCentredAndItsLettersShareOneBaseline) {
+    // Where the intro draws each picture's left edge, and the row to measure the width in.
+    struct Centred { const char* file; int left; int row; int min; };
+    for (const Centred& c : {Centred{"czerw z cieniem.png", 120, 80, 200}, Centred{"biala ramka.png", 131, 50, 200},
+                             Centred{"Sundrel.png", 131, -1, 64}}) {
+        SCOPED_TRACE(c.file);
+        plat::Pixmap pm;
+        ASSERT_TRUE(decode(std::string("gfx/logo/") + c.file, pm));
+        const auto [first, last] = inkColumns(pm, c.row, c.min);
+        ASSERT_GE(first, 0);
+        EXPECT_NEAR(c.left + (first + last + 1) / 2.0, 400.0, 1.5) << "the middle of the 800-unit screen";
+    }
+    int height = -1, lowest = -1;
+    for (const char* f : {"t.png", "o.png", "l.png", "v.png", "a.png", "r.png"}) {
+        SCOPED_TRACE(f);
+        plat::Pixmap pm;
+        ASSERT_TRUE(decode(std::string("gfx/logo/") + f, pm));
+        int bottom = -1;
+        for (int y = 0; y < pm.h; ++y)
+            if (inkColumns(pm, y, 128).first >= 0) bottom = y;
+        if (height < 0) height = pm.h, lowest = bottom;
+        EXPECT_EQ(pm.h, height) << "the letters are cut to one height, and all rest at one y";
+        EXPECT_NEAR(bottom, lowest, 2) << "and stand on one line";
+    }
+}
+
 TEST_F(ArtPictures, BannerFitsTheScreenAtItsLargestScale) {
     plat::Pixmap pm;
     ASSERT_TRUE(decode("gfx/particles/eng_level_complited.png", pm));

@@ -276,8 +276,9 @@ TEST(FrontendWindow, LogoIntroRunsToItsEndWithItsMusicAndASpaceSkipsIt) {
     ASSERT_NO_FATAL_FAILURE(startInAWindow());
     {
         ShotLogo l;
-        l.at = {{2, 600, "06_logo_bar_sweeps"}, {3, 1000, "07_logo_arc_uncovered"}, {5, 500, "08_logo_letters_bounce"},
-                {7, 500, "09_logo_complete"}};
+        l.at = {{2, 600, "06_logo_bar_sweeps"},          {3, 1000, "07_logo_arc_uncovered"},
+                {4, 600, "08_logo_first_letters_bounce"}, {5, 500, "08_logo_letters_bounce"},
+                {6, 250, "09_logo_slogan_fades_in"},      {7, 500, "09_logo_complete"}};
         const int t0 = plat::millisecs();
         Logo_go(l);
         const int took = plat::millisecs() - t0;
@@ -299,5 +300,5 @@ TEST(FrontendWindow, LogoIntroRunsToItsEndWithItsMusicAndASpaceSkipsIt) {
         EXPECT_LT(plat::millisecs() - t0, 3000);
         EXPECT_LE(l.stage, 2);
     }
-    EXPECT_GE(shots.saved.size(), 4u);
+    EXPECT_GE(shots.saved.size(), 6u);
 }

@@ -296,7 +296,20 @@ def word_art(txt, size, fill_top, fill_bot, outline, pad=None, tracking=None, fa
     text_path_centered(c, txt, W / 2, cy, size, face, tracking=tracking)
     path = c.copy_path()
     c.new_path()
-    top, bot = cy - e.height / 2 - fat, cy + e.height / 2 + fat
+    style_text_path(s, path, cy - e.height / 2 - fat, cy + e.height / 2 + fat, fill_top, fill_bot,
+                     outline, fat, ow)
+    if shadow:
+        s = soft_shadow(s, r=max(2, size * 0.06), dx=int(size * 0.04) + 1, dy=int(size * 0.06) + 1, a=0.55)
+    return s
+
+
+def style_text_path(s, path, top, bot, fill_top, fill_bot, outline, fat, ow):
+    """Paints text outlines onto s in the word-art style: thickened by fat, a dark outline of ow,
+    a fill shading from fill_top to fill_bot between the heights top and bot, a light upper half."""
+    W, H = s.get_width(), s.get_height()
+    c = cairo.Context(s)
+    c.set_line_join(cairo.LINE_JOIN_ROUND)
+    c.set_line_cap(cairo.LINE_CAP_ROUND)
     c.append_path(path)
     c.set_line_width(2 * (fat + ow))
     src(c, outline)
@@ -320,9 +333,6 @@ def word_art(txt, size, fill_top, fill_bot, outline, pad=None, tracking=None, fa
     fc.fill()
     c.set_source_surface(f, 0, 0)
     c.paint()
-    if shadow:
-        s = soft_shadow(s, r=max(2, size * 0.06), dx=int(size * 0.04) + 1, dy=int(size * 0.06) + 1, a=0.55)
-    return s
 
 
 def ui_text(c, txt, x, y, size, col, align='c', face=UI_FONT, bold=True, outline=None, ow=2.0):

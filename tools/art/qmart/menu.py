@@ -6,7 +6,8 @@ import random
 import cairo
 
 from .core import (hexc, shade, mix, alpha, surface, save, radial, linear, lit_radial, src, gloss,
-                   star_path, rounded_rect, soft_shadow, word_art, ui_text, to_array, from_array, blur, scaled)
+                   star_path, rounded_rect, soft_shadow, word_art, ui_text, to_array, from_array, blur, scaled,
+                   style_text_path, WORD_FONT)
 from . import gui, scenes, tiles
 
 M = 'gfx/gui/mainMenu/'
@@ -306,119 +307,172 @@ def build_launcher_package():
 
 # ---------------------------------------------------------------- maker's logo intro (unreached)
 # The intro places every picture at fixed points (virtual screen units): the panel at (120, 170),
-# frame and arc at (131, 170), the slogan at (131, 280), the blue (126, 145, 242) bar in the band
-# y 170-270 sweeping over x 131-660 and resting on x 400-660, and the letters' top-left corners at
-# x 140, 220, 300, 380 (y 200) and 500, 540, 620 (y 185). The second O shares the first one's
-# picture, so each letter picture carries its own left margin to space the glyphs evenly.
+# frame and arc at (131, 170), the slogan at (131, 280), and the blue (126, 145, 242) bar in the
+# band y 170-270, sweeping over x 131-660 and resting on x 400-660. So the panel is 560 wide to sit
+# in the middle of the 800-unit screen, with the band 8 units inside its body all round. The
+# letters rest side by side at y 200 as one word centred on the screen, each picture as wide as
+# its letter and the gap to the next, all of one height with the letters on one baseline.
 LOGO_LETTERS = 'TOLVARO'
 LOGO_X, LOGO_Y = 120, 170
-LOGO_ANCHORS = [140, 220, 300, 380, 500, 540, 620]
-LOGO_BAND = (131, 170, 562, 100)   # the frame around the name band (its width follows the word)
+LOGO_W, LOGO_H = 560, 156          # the panel's body; its shadow falls below it
+LOGO_BAND = (131, 170, 538, 100)   # the frame and arc pictures
+LOGO_BAND_TOP = 8                  # the band shows from 8 units below the panel's top
+LOGO_BAND_R = 9                    # corner radius of the band
+LOGO_BAR_RIGHT = 660               # the bar's right end; it rests from x 400
 LOGO_BAR_BLUE = (126 / 255.0, 145 / 255.0, 242 / 255.0)
+LOGO_LETTER_SIZE = 54
+LOGO_GAP = 5                       # between the letters' outlines
+LOGO_KERN = {'TO': -3, 'LV': -3, 'VA': -5}   # pairs whose shapes leave air between them
 
 
-def _glyph(ch):
-    """One letter cropped to its ink: white fill shading to frost, a navy outline."""
-    art = word_art(ch, 54, hexc('ffffff'), hexc('c9d8f0'), hexc('0d1b3d'), shadow=False)
-    a = to_array(art)[:, :, 3]
-    ys, xs = (a > 0.02).nonzero()
-    x0, x1, y0, y1 = xs.min(), xs.max() + 1, ys.min(), ys.max() + 1
-    d, c = surface(x1 - x0, y1 - y0)
-    c.set_source_surface(art, -x0, -y0)
-    c.paint()
-    return d
+def _panel_red():
+    """The panel's shading from its top to its foot, in the rows of the panel, frame and arc
+    pictures (all three stand at the panel's top)."""
+    return linear(0, 0, 0, LOGO_H, [(0, hexc('e0404a')), (1, hexc('8a1018'))])
 
 
-def _letter_offsets(widths):
-    """Left and top margins (per distinct letter) that set the seven letters as one evenly spaced
-    word. The anchors step 80 apart in the first four and unevenly in the last three, and the O
-    stands in both places, so the two O's fix the gap: the five letters from the first O to the
-    second are spread over the 400 units between them. The O's margin then moves the word right
-    until the A clears its own anchor. The words' anchor heights differ by 15, which the letters
-    take up as an even rise of 3 per letter."""
-    w = [widths[ch] for ch in LOGO_LETTERS]
-    gap = (LOGO_ANCHORS[6] - LOGO_ANCHORS[1] - sum(w[1:6])) / 5.0
-    m_o = max(0, int(math.ceil(LOGO_ANCHORS[4] - (LOGO_ANCHORS[1] + sum(w[1:4]) + 3 * gap))))
-    x = [0.0] * 7
-    x[1] = LOGO_ANCHORS[1] + m_o
-    x[0] = x[1] - gap - w[0]
-    for i in range(2, 7):
-        x[i] = x[i - 1] + w[i - 1] + gap
-    anchor_y = [200, 200, 200, 200, 185, 185, 185]
-    rise = (anchor_y[1] - anchor_y[6]) / 5.0
-    base = max(anchor_y[i] + rise * i for i in range(7))
-    left, top = {}, {}
-    for i, ch in enumerate(LOGO_LETTERS):
-        left.setdefault(ch, max(0, int(round(x[i])) - LOGO_ANCHORS[i]))
-        top.setdefault(ch, int(round(base - rise * i - anchor_y[i])))
-    return left, top, int(round(x[6])) + w[6]
+def _band_path(c):
+    _, _, bw, bh = LOGO_BAND
+    rounded_rect(c, 0, LOGO_BAND_TOP, bw, bh - LOGO_BAND_TOP, LOGO_BAND_R)
+
+
+def _letter_pictures():
+    """The letters of the name in one style on one baseline, each cropped to its ink and given the
+    gap to its neighbour; a letter that comes twice carries no gap, so its neighbours take it."""
+    size = LOGO_LETTER_SIZE
+    fat, ow = size * 0.055, max(2.0, size * 0.075)
+    _, tc = surface(4, 4)
+    tc.select_font_face(WORD_FONT, cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
+    tc.set_font_size(size)
+    ext = {ch: tc.text_extents(ch) for ch in sorted(set(LOGO_LETTERS))}
+    cap = max(-e.y_bearing for e in ext.values())
+    pad = int(math.ceil(fat + ow + 2))
+    base = pad + cap                        # baseline in the glyph pictures
+    H = int(math.ceil(base + max(e.height + e.y_bearing for e in ext.values()) + pad))
+    ink = {}
+    for ch, e in ext.items():
+        W = int(math.ceil(e.width + 2 * pad))
+        g, c = surface(W, H)
+        c.select_font_face(WORD_FONT, cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
+        c.set_font_size(size)
+        c.move_to(pad - e.x_bearing, base)
+        c.text_path(ch)
+        path = c.copy_path()
+        c.new_path()
+        style_text_path(g, path, base - cap - fat, base + fat, hexc('ffffff'), hexc('c9d8f0'),
+                        hexc('0d1b3d'), fat, ow)
+        ink[ch] = g
+    # one height for all: the rows any letter inks
+    rows = [to_array(g)[:, :, 3].max(axis=1) > 0.02 for g in ink.values()]
+    used = [y for y in range(H) if any(r[y] for r in rows)]
+    y0, y1 = used[0], used[-1] + 1
+    cols = {}
+    for ch, g in ink.items():
+        xs = (to_array(g)[:, :, 3].max(axis=0) > 0.02).nonzero()[0]
+        cols[ch] = (int(xs.min()), int(xs.max()) + 1)
+    # One gap between the outlines, less where the shapes leave air between them.
+    gaps = [LOGO_GAP + LOGO_KERN.get(a + b, 0) for a, b in zip(LOGO_LETTERS, LOGO_LETTERS[1:])]
+    left, right = {ch: 0 for ch in ink}, {ch: 0 for ch in ink}
+    for (a, b), gap in zip(zip(LOGO_LETTERS, LOGO_LETTERS[1:]), gaps):
+        if LOGO_LETTERS.count(a) == 1:
+            right[a] = gap
+        else:
+            left[b] = gap
+    out = {}
+    for ch, g in ink.items():
+        x0, x1 = cols[ch]
+        d, c = surface(left[ch] + (x1 - x0) + right[ch], y1 - y0)
+        c.set_source_surface(g, left[ch] - x0, -y0)
+        c.paint()
+        out[ch] = d
+    return out
 
 
 def logo_pictures():
     out = {}
-    glyphs = {ch: _glyph(ch) for ch in sorted(set(LOGO_LETTERS))}
-    left, top, word_end = _letter_offsets({ch: g.get_width() for ch, g in glyphs.items()})
-    bx, by, _, bh = LOGO_BAND
-    bw = word_end + 14 - bx                       # the band reaches just past the last letter
-    fx, fy = bx - LOGO_X, by - LOGO_Y          # the band inside the panel picture
-    pw, ph = fx + bw + 9, 160                     # panel: 9 units of red around the band
-    red, c = surface(pw + 10, ph + 10)
-    rounded_rect(c, 7, 8, pw - 2, ph - 2, 14)
-    src(c, (0, 0, 0, 0.35))
+    bx, by, bw, bh = LOGO_BAND
+    inset = bx - LOGO_X - LOGO_BAND_TOP             # the body's side edges inside the picture
+
+    red, c = surface(LOGO_W, LOGO_H + 8)
+    rounded_rect(c, inset + 1, 4, LOGO_W - 2 * inset - 2, LOGO_H, 11)
+    src(c, (0, 0, 0, 0.5))
     c.fill()
-    rounded_rect(c, 1, 1, pw - 2, ph - 2, 14)
-    c.set_source(linear(0, 0, 0, ph, [(0, hexc('e0404a')), (1, hexc('8a1018'))]))
-    c.fill()
-    # The band's right end past the bar's resting place is blue in the panel itself, so the
-    # resting bar and the panel make one blue field.
-    c.save()
-    rounded_rect(c, fx + 2, fy + 2, bw - 4, bh - 4, 10)
-    c.clip()
-    c.rectangle(660 - LOGO_X, fy, fx + bw - (660 - LOGO_X), bh)
-    src(c, LOGO_BAR_BLUE + (1.0,))
-    c.fill()
-    c.restore()
-    # a snowflake in the band before the first letter
-    t0 = LOGO_ANCHORS[0] + left['T']
-    r = min(18.0, (t0 - bx) / 2.0 - 4)
-    if r > 6:
-        c.save()
-        c.translate(fx + (t0 - bx) / 2.0, fy + bh / 2.0 + 4)
-        for _ in range(6):
-            c.move_to(0, 0)
-            c.line_to(0, -r)
-            c.move_to(0, -r * 0.55)
-            c.line_to(r * 0.3, -r * 0.8)
-            c.move_to(0, -r * 0.55)
-            c.line_to(-r * 0.3, -r * 0.8)
-            c.rotate(math.pi / 3)
-        c.set_line_cap(cairo.LINE_CAP_ROUND)
-        c.set_line_width(5)
-        src(c, hexc('0d1b3d'))
-        c.stroke_preserve()
-        c.set_line_width(2.6)
-        src(c, (1, 1, 1, 1))
-        c.stroke()
-        c.restore()
+    red = from_array(blur(to_array(red), 3))
+    c = cairo.Context(red)
+    rounded_rect(c, inset, 0, LOGO_W - 2 * inset, LOGO_H, 10)
+    c.set_source(_panel_red())
+    c.fill_preserve()
+    c.set_line_width(1.5)
+    src(c, hexc('6a0a12', 0.8))
+    c.stroke()
+    # A fine light line along the top and shade along the foot give the panel its thickness.
+    rounded_rect(c, inset + 1.5, 1.5, LOGO_W - 2 * inset - 3, LOGO_H - 3, 9)
+    c.set_source(linear(0, 0, 0, LOGO_H, [(0, (1, 0.8, 0.8, 0.5)), (0.12, (1, 1, 1, 0)),
+                                          (0.9, (0, 0, 0, 0)), (1, (0, 0, 0, 0.25))]))
+    c.set_line_width(1.2)
+    c.stroke()
     out['czerw z cieniem.png'] = red
 
+    # The arc, and a soft passage from the red half of the band to the blue one, so that the bar's
+    # edge at the middle does not cut the word in two.
     luk, c = surface(bw, bh)
     c.save()
-    c.rectangle(0, 0, bw, bh)
+    _band_path(c)
     c.clip()
-    c.arc(bw / 2.0, bh * 3.3, bh * 3.2, math.pi * 1.36, math.pi * 1.64)
-    c.set_line_width(7)
+    mid, half = 400 - bx, 90
+    c.rectangle(mid - half, 0, 2 * half, bh)
+    c.set_source(_panel_red())
+    c.fill()
+    ramp = linear(mid - half, 0, mid + half, 0,
+                  [(k / 8.0, LOGO_BAR_BLUE + ((3 - 2 * k / 8.0) * (k / 8.0) ** 2,)) for k in range(9)])
+    c.rectangle(mid - half, 0, 2 * half, bh)
+    c.set_source(ramp)
+    c.fill()
+    c.restore()
+    c.save()
+    c.rectangle(0, LOGO_BAND_TOP, bw, bh)
+    c.clip()
+    c.arc(bw / 2.0, bh * 4.4, bh * 4.2, math.pi * 1.375, math.pi * 1.625)
+    c.set_line_width(6)
     src(c, hexc('f2c14e'))
     c.stroke()
-    c.arc(bw / 2.0, bh * 3.3, bh * 3.2 - 9, math.pi * 1.37, math.pi * 1.63)
-    c.set_line_width(2.5)
+    c.arc(bw / 2.0, bh * 4.4, bh * 4.2 - 8, math.pi * 1.385, math.pi * 1.615)
+    c.set_line_width(2.2)
     src(c, hexc('fff2c0', 0.8))
     c.stroke()
     c.restore()
+    # a gold sparkle at each end of the word
+    for sx in (mid - 222, mid + 222):
+        c.save()
+        c.translate(sx, 226 - by)
+        star_path(c, 0, 0, 12, 3.0, n=4)
+        c.set_line_width(2.5)
+        src(c, hexc('5a2a04'))
+        c.stroke_preserve()
+        c.set_source(radial(0, -2, 12, [(0, hexc('fffbe0')), (1, hexc('f2b431'))]))
+        c.fill()
+        c.restore()
     out['luk.png'] = luk
 
+    # The frame: the white line round the band, and the panel's red over the band's top rows and
+    # corners, where the bar would show outside it.
     frame, c = surface(bw, bh)
-    rounded_rect(c, 2, 2, bw - 4, bh - 4, 10)
+    # The band's end past the bar's right end is blue here, so that it fades in with the bar and
+    # the resting bar fills the band to its end.
+    c.save()
+    _band_path(c)
+    c.clip()
+    c.rectangle(LOGO_BAR_RIGHT - bx, 0, bw, bh)
+    src(c, LOGO_BAR_BLUE + (1.0,))
+    c.fill()
+    c.restore()
+    c.rectangle(0, 0, bw, bh)
+    _band_path(c)
+    c.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+    c.set_source(_panel_red())
+    c.fill()
+    c.set_fill_rule(cairo.FILL_RULE_WINDING)
+    rounded_rect(c, 1.75, LOGO_BAND_TOP + 1.75, bw - 3.5, bh - LOGO_BAND_TOP - 3.5, LOGO_BAND_R - 1.75)
     c.set_line_width(3.5)
     src(c, (1, 1, 1, 1))
     c.stroke()
@@ -429,10 +483,7 @@ def logo_pictures():
             outline=hexc('5a0a10'), ow=1.5)
     out['Sundrel.png'] = slogan
 
-    for ch, g in glyphs.items():
-        d, c = surface(g.get_width() + left[ch], g.get_height() + top[ch])
-        c.set_source_surface(g, left[ch], top[ch])
-        c.paint()
+    for ch, d in _letter_pictures().items():
         out['%s.png' % ch.lower()] = d
     return out
 
