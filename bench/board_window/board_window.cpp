@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -44,6 +45,21 @@ double cpuMs() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
+
+// Context switches of every thread of the process, voluntary and not (the threads' own counts
+// from /proc: getrusage leaves out the threads that are still running).
+long contextSwitches() {
+    long n = 0;
+    std::error_code ec;
+    for (const auto& t : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+        std::ifstream in(t.path() / "status");
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                n += std::strtol(line.c_str() + line.find(':') + 1, nullptr, 10);
+    }
+    return n;
 }
 
 long peakRssKiB() {
@@ -114,6 +130,7 @@ int main(int argc, char** argv) {
         mainGame->level->czas = mainGame->level->maxCzas = 1000000;
         long n = 0;
         double cpu0 = 0;
+        long cs0 = 0;
         std::int64_t wall0 = 0;
         long dc = 0, quads = 0, moves = 0;
         plat::headless::setFlipHook([&](std::int64_t) {
@@ -124,6 +141,7 @@ int main(int argc, char** argv) {
             if (menu) mainMenu->resetCreditsTime();
             if (n == warmup) {
                 cpu0 = cpuMs();
+                cs0 = contextSwitches();
                 wall0 = plat::millisecs();
             } else if (n > warmup) {
                 const plat::FrameStats st = plat::lastFrameStats();
@@ -133,11 +151,12 @@ int main(int argc, char** argv) {
             if (n == warmup + frames) {
                 const double cpu = cpuMs() - cpu0;
                 const double wall = static_cast<double>(plat::millisecs() - wall0);
+                const double cs = static_cast<double>(contextSwitches() - cs0);
                 std::printf("mode %s frames %ld cpu_ms_per_frame %.3f fps %.1f peak_rss_mib %.1f draw_calls %.1f "
-                            "quads %.1f moves %ld state %s\n",
+                            "quads %.1f moves %ld state %s ctx_switches_per_frame %.1f\n",
                             argv[1], frames, cpu / frames, 1000.0 * frames / wall, peakRssKiB() / 1024.0,
                             static_cast<double>(dc) / frames, static_cast<double>(quads) / frames, moves,
-                            menu || tree ? argv[1] : plat::toUtf8(mainGame->state).c_str());
+                            menu || tree ? argv[1] : plat::toUtf8(mainGame->state).c_str(), cs / frames);
                 if (std::getenv("QM_BENCH_HEAP")) {
                     const struct mallinfo2 mi = mallinfo2();
                     std::printf("heap in use %.1f MiB, free in heap %.1f MiB, mmapped %.1f MiB\n",
