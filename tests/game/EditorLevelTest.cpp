@@ -45,6 +45,7 @@ TEST(EditorLevel, BuiltInTheEditorAndWonOnTheGameScreenInRelaxedPlay) {
 
     int moves = 0;
     TTileRef second;  // the move's other cell, clicked in the frame after the first
+    int still = 0;    // frames the board has been at rest
     Script s;
     s.frameLimit = 60 * 600;
     // Each time the board rests, the hint's move is played as two clicks in two frames.
@@ -54,7 +55,13 @@ TEST(EditorLevel, BuiltInTheEditorAndWonOnTheGameScreenInRelaxedPlay) {
             second.reset();
             return;
         }
-        if (mainGame->state != U"NORMAL" || !gametest::boardAtRest(*mainGame->level)) return;
+        // A cascade can pause for a frame between two falls: the move waits for a board that
+        // has kept still a few frames, or its first click could hit a tile that starts to fall.
+        if (mainGame->state != U"NORMAL" || !gametest::boardAtRest(*mainGame->level)) {
+            still = 0;
+            return;
+        }
+        if (++still < 5) return;
         const auto& hint = mainGame->tileMatch;
         if (!hint || !hint->tile1 || !hint->tile2) return;
         clickAt(hint->tile1->x, hint->tile1->y);

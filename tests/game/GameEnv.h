@@ -55,8 +55,16 @@ inline std::string makeResourceCopy() {
     return dst;
 }
 
+// Whether the game's objects are the ones startGame() made and loaded; a test that makes them anew
+// with a start-up of its own clears it (forgetGame()).
+inline bool& gameStarted() {
+    static bool started = false;
+    return started;
+}
+
 // The whole start-up of the game (objects in order, folders, settings, window, the seven loading
-// steps) with the working folder in the resource copy. Once per process.
+// steps) with the working folder in the resource copy. Once per process, and again after a test
+// replaced the objects.
 inline const std::string& startGame() {
     // The copy goes when the process ends.
     struct Copy {
@@ -67,15 +75,17 @@ inline const std::string& startGame() {
         }
     };
     static Copy copy;
-    static const std::string res = [] {
-        const std::string& r = copy.path;
-        if (chdir(r.c_str()) != 0) ADD_FAILURE() << "cannot enter " << r;
+    if (!gameStarted()) {
+        if (chdir(copy.path.c_str()) != 0) ADD_FAILURE() << "cannot enter " << copy.path;
         createGlobals();
         init();
-        return r;
-    }();
-    return res;
+        gameStarted() = true;
+    }
+    return copy.path;
 }
+
+// For a test that made the game's objects anew: the tests after it get a fully started game again.
+inline void forgetGame() { gameStarted() = false; }
 
 // The players' files and the settings as on a first start: the user folder emptied and made
 // anew, no player listed or active. Tests that read or write these files call it first, so a

@@ -2,6 +2,7 @@
 // saving what has been read: the settings, but never the players' list, which is not read yet.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -24,8 +25,22 @@ std::string bytesOf(const UString& path) {
     return b ? *b : std::string("<missing>");
 }
 
-TEST(QuitWhileLoading, SavesTheSettingsKeepsThePlayersListAndEnds) {
+// The test makes the game's objects anew and stops their loading halfway, in a resource copy of
+// its own; at its end its hook and copy go and the next test gets a fully started game again.
+class QuitWhileLoading : public ::testing::Test {
+protected:
     const std::string res = gametest::makeResourceCopy();
+    int hook = -1;
+
+    void TearDown() override {
+        if (hook >= 0) plat::detail::removePollHook(hook);
+        gametest::forgetGame();
+        std::error_code ec;
+        std::filesystem::remove_all(res, ec);
+    }
+};
+
+TEST_F(QuitWhileLoading, SavesTheSettingsKeepsThePlayersListAndEnds) {
     ASSERT_EQ(chdir(res.c_str()), 0);
     // The player's own files from an earlier run; a music volume beyond the range is clamped on
     // reading, so only a save writes 10 in its place.
@@ -40,7 +55,7 @@ TEST(QuitWhileLoading, SavesTheSettingsKeepsThePlayersListAndEnds) {
 
     // The window is closed once two loading steps are done.
     std::optional<int> stepsAtQuit;
-    plat::detail::addPollHook([&stepsAtQuit] {
+    hook = plat::detail::addPollHook([&stepsAtQuit] {
         if (!stepsAtQuit && loading && loading->p == 2) {
             stepsAtQuit = loading->p;
             plat::headless::requestQuit();

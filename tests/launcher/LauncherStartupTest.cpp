@@ -51,8 +51,12 @@ int startGame(const std::string& res) {
     return shown;
 }
 
-// A home of its own for each start-up test.
-void freshHome() { setenv("HOME", qmtest::makeTempDir("qm-home-").c_str(), 1); }
+// A home of its own for each start-up test, and the shared downloader as in a new process: a
+// transfer an earlier test made would read as one this start asked for.
+void freshStart() {
+    setenv("HOME", qmtest::makeTempDir("qm-home-").c_str(), 1);
+    FileDownloader::sharedDownloader() = FileDownloader();
+}
 
 std::string userPackage() { return plat::toUtf8(myDocsFolder) + "/launcher/package"; }
 
@@ -65,7 +69,7 @@ std::string startAndSavePlayers(const std::string& res) {
 }
 
 TEST(LauncherStartup, WithoutTheMarkerNothingIsShownAskedOrCopied) {
-    freshHome();
+    freshStart();
     const std::string res = resourceCopy();
     startAndSavePlayers(res);
     EXPECT_EQ(startGame(res), 0);
@@ -79,7 +83,7 @@ TEST(LauncherStartup, WithoutTheMarkerNothingIsShownAskedOrCopied) {
 // The package is copied into the user folder only for a launcher that is shown, and only once the
 // players' own files are there: the first start shows the shipped package where it is.
 TEST(LauncherStartup, PackageCopiedOnlyWhenShownAndAfterThePlayersFiles) {
-    freshHome();
+    freshStart();
     const std::string res = resourceCopy();
     std::ofstream(res + "/data/launcher.txt") << "\n";  // shown, asks no server
     EXPECT_GT(startGame(res), 30);
@@ -91,7 +95,7 @@ TEST(LauncherStartup, PackageCopiedOnlyWhenShownAndAfterThePlayersFiles) {
     EXPECT_EQ(launcher->packageFolder(), plat::fromUtf8(pkg + "/"));
     EXPECT_EQ(launcher->icons.size(), 7u);
     // A release that skips the screen copies nothing either.
-    freshHome();
+    freshStart();
     std::ofstream(res + "/noLauncher.txt") << "";
     startAndSavePlayers(res);
     startGame(res);
@@ -130,7 +134,7 @@ TEST(LauncherStartup, ShownFirstThenTheNextStartReadsTheNewPackage) {
     fs::copy_file(zips + "/good.zip", server.root + "/good.zip");
     server.put("reply.txt", "TolvaroLauncherPackage|5|" + server.url("good.zip"));
 
-    freshHome();
+    freshStart();
     const std::string res = resourceCopy();
     std::ofstream(res + "/data/launcher.txt") << "  " << server.url("reply.txt") << "  \nsecond line\n";
     EXPECT_GT(startGame(res), 30);

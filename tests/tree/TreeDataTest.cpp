@@ -14,6 +14,8 @@
 #include "framework/Folders.h"
 #include "framework/TDeltaTime.h"
 #include "framework/TKVTFile.h"
+#include "framework/TParticle.h"
+#include "framework/TSnow.h"
 #include "screen/TProfileManager.h"
 #include "framework/TZBuffer.h"
 #include "game/GameEnv.h"
@@ -64,6 +66,11 @@ protected:
         prof->nrLeveluQuest = 1;
         delta = 1.f;
         ts().prepare();
+        // The scene as on its first frame: no flakes, smoke or sparkles that earlier tests' frames
+        // left, which would draw over the places the drawing tests look at.
+        snowFlakes->clear();
+        particlesList->clear();
+        ts().smokeList->clear();
         plat::headless::clearRecords();
     }
     void TearDown() override {
