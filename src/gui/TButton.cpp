@@ -165,27 +165,30 @@ std::shared_ptr<TButton> animButton(const UString& id, const UString& path, int 
     return b;
 }
 
-std::shared_ptr<TButton> blendButton(const UString& id, const UString& path, int x, int y, int dir,
-                                     int visible, int active) {
-    auto b = baseButton(id, x, y, visible, active, kBlend);
-    loadCells(*b, path, 2, dir);
+namespace {
+// The cell-strip buttons that fade in from nothing: blend (two cells) and the four-step kinds.
+std::shared_ptr<TButton> fadingButton(const UString& id, const UString& path, int x, int y, int dir, int visible,
+                                      int active, int kind, int cells) {
+    auto b = baseButton(id, x, y, visible, active, kind);
+    loadCells(*b, path, cells, dir);
     b->_buttonAlpha = 0.f;
     return b;
+}
+}  // namespace
+
+std::shared_ptr<TButton> blendButton(const UString& id, const UString& path, int x, int y, int dir,
+                                     int visible, int active) {
+    return fadingButton(id, path, x, y, dir, visible, active, kBlend, 2);
 }
 
 std::shared_ptr<TButton> fStepButton(const UString& id, const UString& path, int x, int y, int dir,
                                      int visible, int active) {
-    auto b = baseButton(id, x, y, visible, active, kFStep);
-    loadCells(*b, path, 4, dir);
-    b->_buttonAlpha = 0.f;
-    return b;
+    return fadingButton(id, path, x, y, dir, visible, active, kFStep, 4);
 }
 
 std::shared_ptr<TButton> fStepBlendButton(const UString& id, const UString& path, int x, int y, int dir,
                                           int visible, int active) {
-    auto b = baseButton(id, x, y, visible, active, kFStepBlend);
-    loadCells(*b, path, 4, dir);
-    b->_buttonAlpha = 0.f;
+    auto b = fadingButton(id, path, x, y, dir, visible, active, kFStepBlend, 4);
     b->_old4StepB = b->_new4StepB = 0.f;
     b->_oldAlpha = b->_newAlpha = 1.f;
     return b;

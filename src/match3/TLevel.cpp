@@ -310,52 +310,33 @@ int TLevel::_checkTileMatch(TTile* t, int kindId) {
     return (t && t->available && t->td && t->td->id == kindId) ? 1 : 0;
 }
 
-TTileList TLevel::_checkVerticalMatch(TTile* t) {
-    TTileList l{t};
-    const int r = t->row(), c = t->col(), id = t->kindId();
-    bool down = true, up = true;
-    for (int k = 1; down || up; ++k) {
-        if (r + k > rows - 1) down = false;
-        if (r - k < 0) up = false;
-        if (down && t->td) {
-            TTile* n = cell(r + k, c);
-            if (_checkTileMatch(n, id))
-                l.push_back(n);
-            else
-                down = false;
-        }
-        if (up && t->td) {
-            TTile* n = cell(r - k, c);
-            if (_checkTileMatch(n, id))
-                l.push_back(n);
-            else
-                up = false;
-        }
-    }
-    if (l.size() < 3) l.clear();
-    return l;
-}
+TTileList TLevel::_checkVerticalMatch(TTile* t) { return matchAlong(t, 1, 0); }
 
-TTileList TLevel::_checkHorizontalMatch(TTile* t) {
+TTileList TLevel::_checkHorizontalMatch(TTile* t) { return matchAlong(t, 0, 1); }
+
+// Grows the run through t both ways along (dr, dc), forward then backward at each step; a run of
+// fewer than three is no match.
+TTileList TLevel::matchAlong(TTile* t, int dr, int dc) {
     TTileList l{t};
     const int r = t->row(), c = t->col(), id = t->kindId();
-    bool right = true, left = true;
-    for (int k = 1; right || left; ++k) {
-        if (c + k > cols - 1) right = false;
-        if (c - k < 0) left = false;
-        if (right && t->td) {
-            TTile* n = cell(r, c + k);
+    bool forward = true, backward = true;
+    for (int k = 1; forward || backward; ++k) {
+        const int fr = r + k * dr, fc = c + k * dc, br = r - k * dr, bc = c - k * dc;
+        if (fr > rows - 1 || fc > cols - 1) forward = false;
+        if (br < 0 || bc < 0) backward = false;
+        if (forward && t->td) {
+            TTile* n = cell(fr, fc);
             if (_checkTileMatch(n, id))
                 l.push_back(n);
             else
-                right = false;
+                forward = false;
         }
-        if (left && t->td) {
-            TTile* n = cell(r, c - k);
+        if (backward && t->td) {
+            TTile* n = cell(br, bc);
             if (_checkTileMatch(n, id))
                 l.push_back(n);
             else
-                left = false;
+                backward = false;
         }
     }
     if (l.size() < 3) l.clear();

@@ -179,6 +179,10 @@ public:
 
 private:
     void sparkle(bool withKindColour, bool oneIn21);
+    void beginDrawingBack(int delay, float scaleStep, float backScaleStep, float direction);
+    float tileSide(int (*measure)(const plat::PictureRef&));
+    void beginChange(const TTileDataRef& kind, const UString& changeState);
+    void fireCross(bool vertical, bool horizontal);
 };
 using TTileRef = std::shared_ptr<TTile>;
 
