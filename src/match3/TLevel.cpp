@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "framework/TDeltaTime.h"
-#include "screen/TGlobalSnd.h"
 #include "framework/TKVTFile.h"
 #include "framework/TParticle.h"
 #include "framework/TSnow.h"
@@ -18,6 +17,7 @@
 #include "platform/Font.h"
 #include "platform/Rng.h"
 #include "platform/System.h"
+#include "screen/TGlobalSnd.h"
 
 float TLevel::mainX = 0.f;
 float TLevel::mainY = 0.f;
