@@ -39,6 +39,16 @@ TTileMatch* hint() { return match3Host ? match3Host->tileMatch.get() : nullptr; 
 
 bool isPlate(const TTile* t) { return t->tileBack && t->tileBack->id > 1; }
 
+// Every plate of the board, row by row.
+template <typename Each>
+void forEachPlate(TLevel& level, Each each) {
+    for (int r = 0; r < level.rows; ++r)
+        for (int c = 0; c < level.cols; ++c) {
+            TTile* t = level.cell(r, c);
+            if (t && isPlate(t)) each(*t);
+        }
+}
+
 // The k-th entry (from 1) that is a kind; empty entries are skipped.
 TTileDataRef kthKind(const std::vector<TTileDataRef>& list, int k) {
     for (const auto& p : list)
@@ -281,26 +291,20 @@ void TLevel::setMatch(int r1, int c1, int r2, int c2, const UString& dir) {
 
 void TLevel::_lightUpAll() {
     const int t0 = now();
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) {
-            TTile* t = cell(r, c);
-            if (!t || !isPlate(t)) continue;
-            t->_rozjasnienie = 1;
-            t->rozA = 0.f;
-            t->drozA = 0.7f;
-            t->_rozjasnTime = plat::clockAdd(t0, 1500000);
-        }
+    forEachPlate(*this, [&](TTile& t) {
+        t._rozjasnienie = 1;
+        t.rozA = 0.f;
+        t.drozA = 0.7f;
+        t._rozjasnTime = plat::clockAdd(t0, 1500000);
+    });
     rozjasnTime = plat::clockAdd(t0, 1500000);
 }
 
 void TLevel::_lightDownAll() {
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) {
-            TTile* t = cell(r, c);
-            if (!t || !isPlate(t)) continue;
-            t->drozA = 0.f;
-            t->_rozjasnTime = 0;
-        }
+    forEachPlate(*this, [](TTile& t) {
+        t.drozA = 0.f;
+        t._rozjasnTime = 0;
+    });
     _resetRozjasnienie();
 }
 
@@ -836,14 +840,11 @@ void TLevel::_startBlink() {
 
 void TLevel::_updateRozjasnienie() {
     if (plat::clockDiff(now(), rozjasnTime) <= 0) return;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) {
-            TTile* t = cell(r, c);
-            if (!t || !isPlate(t)) continue;
-            t->_rozjasnienie = 1;
-            t->rozA = 0.f;
-            t->drozA = 0.5f;
-        }
+    forEachPlate(*this, [](TTile& t) {
+        t._rozjasnienie = 1;
+        t.rozA = 0.f;
+        t.drozA = 0.5f;
+    });
     _resetRozjasnienie();
 }
 

@@ -294,29 +294,19 @@ void TTile::sparkle(bool withKindColour, bool oneIn21) {
     createLightParticle(n, px, py, 0, colour, plat::Blend::Light, nullptr);
 }
 
-void TTile::_update_STATE_Change() {
-    changingP += 0.05f * delta;
-    if (td) {
-        sparkle(true, false);
-        sparkle(true, false);
-    }
-    sparkle(false, false);
-    if (changingP >= 1.f) {
-        changingP = 1.f;
-        td = changingTo;
-        changingTo = nullptr;
-        state.clear();
-    }
-}
+void TTile::_update_STATE_Change() { advanceChange(0.05f, false, 1.f); }
 
-void TTile::_update_STATE_Change2() {
-    changingP += 0.01f * delta;
+void TTile::_update_STATE_Change2() { advanceChange(0.01f, true, 1.1f); }
+
+// One step of a kind change: sparks while it goes on, the new kind once the progress reaches end.
+void TTile::advanceChange(float speed, bool oneIn21, float end) {
+    changingP += speed * delta;
     if (td) {
-        sparkle(true, true);
-        sparkle(true, true);
+        sparkle(true, oneIn21);
+        sparkle(true, oneIn21);
     }
-    sparkle(false, true);
-    if (changingP >= 1.1f) {
+    sparkle(false, oneIn21);
+    if (changingP >= end) {
         changingP = 1.f;
         td = changingTo;
         changingTo = nullptr;

@@ -183,6 +183,7 @@ private:
     float tileSide(int (*measure)(const plat::PictureRef&));
     void beginChange(const TTileDataRef& kind, const UString& changeState);
     void fireCross(bool vertical, bool horizontal);
+    void advanceChange(float speed, bool oneIn21, float end);
 };
 using TTileRef = std::shared_ptr<TTile>;
 
