@@ -402,29 +402,19 @@ void TTile::chainMeDown() {
 
 void TTile::startBlink() { blinkTime = now(); }
 
-void TTile::startDrawing1(int delay) {
-    hide = 0;
-    state = U"DRAW";
-    alpha = backAlpha = 0.f;
-    s = 2.f;
-    ds = 1.f;
-    backS = 1.f;
-    dBackS = 1.f;
-    rotateMe = 0;
-    frame = 0.f;
-    _isClicked = _isOver = 0;
-    drawingTime = plat::clockAdd(now(), delay);
-}
+void TTile::startDrawing1(int delay) { beginDrawing(delay, 2.f, 1.f, 0); }
 
-void TTile::startDrawing2(int delay) {
+void TTile::startDrawing2(int delay) { beginDrawing(delay, 0.f, 0.f, 1); }
+
+void TTile::beginDrawing(int delay, float scale, float backScale, int rotating) {
     hide = 0;
     state = U"DRAW";
     alpha = backAlpha = 0.f;
-    s = 0.f;
+    s = scale;
     ds = 1.f;
-    backS = 0.f;
+    backS = backScale;
     dBackS = 1.f;
-    rotateMe = 1;
+    rotateMe = rotating;
     frame = 0.f;
     _isClicked = _isOver = 0;
     drawingTime = plat::clockAdd(now(), delay);

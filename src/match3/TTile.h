@@ -179,6 +179,7 @@ public:
 
 private:
     void sparkle(bool withKindColour, bool oneIn21);
+    void beginDrawing(int delay, float scale, float backScale, int rotating);
     void beginDrawingBack(int delay, float scaleStep, float backScaleStep, float direction);
     float tileSide(int (*measure)(const plat::PictureRef&));
     void beginChange(const TTileDataRef& kind, const UString& changeState);
