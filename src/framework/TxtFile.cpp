@@ -48,13 +48,14 @@ UString readTxtData(const TTxtFile& f, int n) {
     return f.txt[static_cast<std::size_t>(n - 1)];
 }
 
+void readTxtLines(const TTxtFile& f, std::initializer_list<UString*> texts) {
+    int n = 0;
+    for (UString* t : texts) *t = readTxtData(f, ++n);
+}
+
 void Teksty::setup() {
-    const TTxtFile f = loadTxtFile(bDir + U"txt/popup.txt");
-    txtEnterNewProfileName = readTxtData(f, 1);
-    txtRenameProfile = readTxtData(f, 2);
-    txtUsuniecieProfilu = readTxtData(f, 3);
-    txtNameTaken = readTxtData(f, 4);
-    txtNameKept = readTxtData(f, 5);
+    readTxtLines(loadTxtFile(bDir + U"txt/popup.txt"),
+                 {&txtEnterNewProfileName, &txtRenameProfile, &txtUsuniecieProfilu, &txtNameTaken, &txtNameKept});
 }
 
 plat::PictureRef loadImage2(const UString& path, int flags) {

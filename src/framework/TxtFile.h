@@ -2,6 +2,7 @@
 // loaders the resource readers share.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,8 @@ TTxtFile txtFromText(const UString& text);
 TTxtFile loadTxtFile(const UString& path);
 // Line n counted from 1, or "(BEYOND TEXT ARRAY LENGTH!)".
 UString readTxtData(const TTxtFile& f, int n);
+// Lines 1, 2, ... of the file into the texts in that order.
+void readTxtLines(const TTxtFile& f, std::initializer_list<UString*> texts);
 
 struct Teksty {
     static UString txtEnterNewProfileName;

@@ -55,12 +55,38 @@ Numbers readNumbers(const UString& value) {
     return out;
 }
 
+void readPosition(const UString& value, float& x, float& y) {
+    const Numbers n = readNumbers(value);
+    x = static_cast<float>(n.at(0));
+    y = static_cast<float>(n.at(1));
+}
+
 int readFlag(const UString& value) { return plat::equalsNoCase(value, U"TRUE") ? 1 : 0; }
 
 std::optional<TRGB> readColour(const UString& value) {
     const Numbers n = readNumbers(value);
     if (n.at(0) == -1) return std::nullopt;
     return TRGB(n.at(0), n.at(1), n.at(2));
+}
+
+bool readCommonField(const UString& key, const UString& value, CommonFields& fields, TGui* container) {
+    if (key == U"POSITION") {
+        const Numbers n = readNumbers(value);
+        fields.x = static_cast<float>(n.at(0));
+        fields.y = static_cast<float>(n.at(1));
+        fields.w = n.pieces == 3 ? static_cast<float>(n.at(2)) : fields.standardW;
+    } else if (key == U"FONT") {
+        fields.font = findFont(value, container);
+    } else if (key == U"RGB") {
+        fields.colour = readColour(value);
+    } else if (key == U"VISIBLE") {
+        fields.visible = readFlag(value);
+    } else if (key == U"ACTIVE") {
+        fields.active = readFlag(value);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 UString readTextValue(const UString& value) {

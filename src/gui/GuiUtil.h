@@ -30,11 +30,27 @@ struct Numbers {
 };
 Numbers readNumbers(const UString& value);
 
+// The first two numbers of a POSITION value.
+void readPosition(const UString& value, float& x, float& y);
+
 // On only for the word TRUE in any letter case.
 int readFlag(const UString& value);
 
 // Three integers; a first component of -1 means no colour.
 std::optional<TRGB> readColour(const UString& value);
+
+// The keys most widget kinds share in a layout: POSITION (x y, and a width where the kind has one;
+// two numbers give the kind's standard width), FONT, RGB, VISIBLE and ACTIVE.
+struct CommonFields {
+    explicit CommonFields(float standardWidth = 0.f) : w(standardWidth), standardW(standardWidth) {}
+    float x = 0.f, y = 0.f, w = 0.f;
+    float standardW = 0.f;
+    plat::FontRef font;
+    std::optional<TRGB> colour = TRGB();
+    int visible = 1, active = 1;
+};
+// Reads the entry into fields when its (upper-case) key is one of those; false for any other key.
+bool readCommonField(const UString& key, const UString& value, CommonFields& fields, TGui* container);
 
 // A literal text, or "[file|n]": line n of a line text file.
 UString readTextValue(const UString& value);

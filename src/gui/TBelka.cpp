@@ -398,9 +398,7 @@ std::shared_ptr<TBelka> TBelka::createFromList(const UString& name, const TEntry
     for (const auto& e : entries) {
         const UString key = plat::upper(e->_typ);
         if (key == U"POSITION") {
-            const gui::Numbers n = gui::readNumbers(e->_value);
-            x = static_cast<float>(n.at(0));
-            y = static_cast<float>(n.at(1));
+            gui::readPosition(e->_value, x, y);
         } else if (key == U"TEMAT") {
             theme = getTheme(e->_value, container);
         } else if (key == U"WIDTH") {

@@ -165,27 +165,30 @@ std::shared_ptr<TButton> animButton(const UString& id, const UString& path, int 
     return b;
 }
 
-std::shared_ptr<TButton> blendButton(const UString& id, const UString& path, int x, int y, int dir,
-                                     int visible, int active) {
-    auto b = baseButton(id, x, y, visible, active, kBlend);
-    loadCells(*b, path, 2, dir);
+namespace {
+// The cell-strip buttons that fade in from nothing: blend (two cells) and the four-step kinds.
+std::shared_ptr<TButton> fadingButton(const UString& id, const UString& path, int x, int y, int dir, int visible,
+                                      int active, int kind, int cells) {
+    auto b = baseButton(id, x, y, visible, active, kind);
+    loadCells(*b, path, cells, dir);
     b->_buttonAlpha = 0.f;
     return b;
+}
+}  // namespace
+
+std::shared_ptr<TButton> blendButton(const UString& id, const UString& path, int x, int y, int dir,
+                                     int visible, int active) {
+    return fadingButton(id, path, x, y, dir, visible, active, kBlend, 2);
 }
 
 std::shared_ptr<TButton> fStepButton(const UString& id, const UString& path, int x, int y, int dir,
                                      int visible, int active) {
-    auto b = baseButton(id, x, y, visible, active, kFStep);
-    loadCells(*b, path, 4, dir);
-    b->_buttonAlpha = 0.f;
-    return b;
+    return fadingButton(id, path, x, y, dir, visible, active, kFStep, 4);
 }
 
 std::shared_ptr<TButton> fStepBlendButton(const UString& id, const UString& path, int x, int y, int dir,
                                           int visible, int active) {
-    auto b = baseButton(id, x, y, visible, active, kFStepBlend);
-    loadCells(*b, path, 4, dir);
-    b->_buttonAlpha = 0.f;
+    auto b = fadingButton(id, path, x, y, dir, visible, active, kFStepBlend, 4);
     b->_old4StepB = b->_new4StepB = 0.f;
     b->_oldAlpha = b->_newAlpha = 1.f;
     return b;
@@ -223,18 +226,14 @@ std::shared_ptr<TButton> specTextButton1(const UString& id, const UString& text,
 
 std::shared_ptr<TButton> TButton::CreateFromList(const UString& name, const TEntryList& entries,
                                                  TGui* container) {
-    int x = 0, y = 0, visible = 1, active = 1;
+    gui::CommonFields c;
     UString typ = U"SIMPLE_BUTTON", gfx, schema, dir = U"H", txt;
-    plat::FontRef font;
-    std::optional<TRGB> colour = TRGB(), outline = TRGB();
+    std::optional<TRGB> outline = TRGB();
     for (const auto& e : entries) {
         const UString key = plat::upper(e->_typ);
         const UString& v = e->_value;
-        if (key == U"POSITION") {
-            const gui::Numbers n = gui::readNumbers(v);
-            x = n.at(0);
-            y = n.at(1);
-        } else if (key == U"TYP") {
+        if (gui::readCommonField(key, v, c, container)) continue;
+        if (key == U"TYP") {
             typ = v;
         } else if (key == U"GFX") {
             gfx = v;
@@ -244,18 +243,13 @@ std::shared_ptr<TButton> TButton::CreateFromList(const UString& name, const TEnt
             dir = v;
         } else if (key == U"TXT") {
             txt = gui::readTextValue(v);
-        } else if (key == U"FONT") {
-            font = gui::findFont(v, container);
-        } else if (key == U"RGB") {
-            colour = gui::readColour(v);
         } else if (key == U"OUTLINE") {
             outline = v == U"NONE" ? std::nullopt : gui::readColour(v);
-        } else if (key == U"VISIBLE") {
-            visible = gui::readFlag(v);
-        } else if (key == U"ACTIVE") {
-            active = gui::readFlag(v);
         }
     }
+    const int x = static_cast<int>(c.x), y = static_cast<int>(c.y), visible = c.visible, active = c.active;
+    const plat::FontRef& font = c.font;
+    const std::optional<TRGB>& colour = c.colour;
     const int d = dir == U"H" ? 0 : 1;
     if (typ == U"SIMPLE_BUTTON") return button(name, gfx, x, y, visible, active);
     if (typ == U"ANIM_BUTTON") return animButton(name, gfx, x, y, schema, d, visible, active);

@@ -1,6 +1,8 @@
 // Widget base: hit test, keyboard shortcut, kind update dispatch and fades.
 #include "gui/TGuiObject.h"
 
+#include <iterator>
+
 #include "framework/Approach.h"
 #include "framework/TDeltaTime.h"
 #include "gui/GuiUtil.h"
@@ -62,43 +64,28 @@ void TGuiObject::update(float ox, float oy) {
     updateParams();
 }
 
-void TGuiObject::updateClass(int ox, int oy) {
-    const float fx = static_cast<float>(ox), fy = static_cast<float>(oy);
-    switch (_class) {
-        case PLX_button:
-            if (auto* b = dynamic_cast<TButton*>(this)) b->updateMe(ox, oy);
-            break;
-        case PLX_textlist:
-            if (auto* t = dynamic_cast<TTextList*>(this)) t->updateMe(fx, fy);
-            break;
-        case PLX_window:
-            if (auto* w = dynamic_cast<TWindow*>(this)) w->updateMe(fx, fy);
-            break;
-        case PLX_text:
-            if (auto* t = dynamic_cast<TText*>(this)) t->updateMe(fx, fy);
-            break;
-        case PLX_anim:
-            if (auto* a = dynamic_cast<TPLXAnimation*>(this)) a->updateMe(fx, fy);
-            break;
-        case PLX_suwak:
-            if (auto* s = dynamic_cast<TSuwak*>(this)) s->updateMe(fx, fy);
-            break;
-        case PLX_textEntry:
-            if (auto* e = dynamic_cast<TTextEntry*>(this)) e->updateMe(fx, fy);
-            break;
-        case PLX_bar:
-            if (auto* b = dynamic_cast<TBelka*>(this)) b->updateMe(fx, fy);
-            break;
-        case PLX_control:
-            if (auto* c = dynamic_cast<TControl*>(this)) c->updateMe(fx, fy);
-            break;
-        default:  // image, counter and container ids have no kind update
-            break;
-    }
+namespace {
+template <class Widget, class Coord>
+void updateAs(TGuiObject* o, int ox, int oy) {
+    if (auto* w = dynamic_cast<Widget*>(o)) w->updateMe(static_cast<Coord>(ox), static_cast<Coord>(oy));
 }
 
-namespace {
+// The kind update by class id; image, counter and container ids have none.
+using KindUpdate = void (*)(TGuiObject*, int, int);
+constexpr KindUpdate kindUpdates[] = {
+    updateAs<TButton, int>,          updateAs<TTextList, float>,     updateAs<TWindow, float>,
+    updateAs<TText, float>,          nullptr,                        nullptr,
+    nullptr,                         updateAs<TPLXAnimation, float>, updateAs<TSuwak, float>,
+    updateAs<TTextEntry, float>,     updateAs<TBelka, float>,        updateAs<TControl, float>};
+static_assert(PLX_button == 0 && PLX_textlist == 1 && PLX_window == 2 && PLX_text == 3 && PLX_anim == 7 &&
+              PLX_suwak == 8 && PLX_textEntry == 9 && PLX_bar == 10 && PLX_control == 11);
 }  // namespace
+
+void TGuiObject::updateClass(int ox, int oy) {
+    if (_class < 0 || _class >= static_cast<int>(std::size(kindUpdates))) return;
+    if (const KindUpdate f = kindUpdates[_class]) f(this, ox, oy);
+}
+
 
 void TGuiObject::updateParams() {
     const float s = wzr * delta;

@@ -174,9 +174,7 @@ std::shared_ptr<TPLXAnimation> TPLXAnimation::createFromList(const UString& name
     for (const auto& e : entries) {
         const UString key = plat::upper(e->_typ);
         if (key == U"POSITION") {
-            const gui::Numbers n = gui::readNumbers(e->_value);
-            x = static_cast<float>(n.at(0));
-            y = static_cast<float>(n.at(1));
+            gui::readPosition(e->_value, x, y);
         } else if (key == U"GFX") {
             gfxPath = e->_value;
         } else if (key == U"SCHEMAT") {

@@ -179,39 +179,25 @@ void TText::draw(float ox, float oy) {
 
 std::shared_ptr<TText> TText::createFromList(const UString& name, const TEntryList& entries,
                                              TGui* container) {
-    float x = 0, y = 0, w = 10000000.f;
+    gui::CommonFields c(10000000.f);
     UString txt, align = U"LEFT";
-    plat::FontRef font;
-    std::optional<TRGB> colour = TRGB();
     std::optional<TRGB> shadow;
-    int shadowOn = 0, visible = 1, active = 1;
+    int shadowOn = 0;
     for (const auto& e : entries) {
         const UString key = plat::upper(e->_typ);
         const UString& v = e->_value;
-        if (key == U"POSITION") {
-            const gui::Numbers n = gui::readNumbers(v);
-            x = static_cast<float>(n.at(0));
-            y = static_cast<float>(n.at(1));
-            w = n.pieces == 3 ? static_cast<float>(n.at(2)) : 10000000.f;
-        } else if (key == U"TXT") {
+        if (gui::readCommonField(key, v, c, container)) continue;
+        if (key == U"TXT") {
             txt = gui::readTextValue(v);
-        } else if (key == U"FONT") {
-            font = gui::findFont(v, container);
-        } else if (key == U"RGB") {
-            colour = gui::readColour(v);
         } else if (key == U"SHADOW") {
             shadowOn = 1;
             shadow = gui::readColour(v);
         } else if (key == U"ALIGN") {
             align = v;
-        } else if (key == U"VISIBLE") {
-            visible = gui::readFlag(v);
-        } else if (key == U"ACTIVE") {
-            active = gui::readFlag(v);
         }
     }
-    auto t = createText(name, txt, font, align, visible, active, x, y, w);
-    t->rgb = colour.value_or(TRGB());  // a text without colour is drawn white
+    auto t = createText(name, txt, c.font, align, c.visible, c.active, c.x, c.y, c.w);
+    t->rgb = c.colour.value_or(TRGB());  // a text without colour is drawn white
     t->_shadow = shadowOn;
     t->shRGB = shadow;
     return t;

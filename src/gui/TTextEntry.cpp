@@ -80,33 +80,16 @@ std::shared_ptr<TTextEntry> createTextEntry(const UString& id, const plat::FontR
 
 std::shared_ptr<TTextEntry> TTextEntry::createFromList(const UString& name, const TEntryList& entries,
                                                        TGui* container) {
-    float x = 0, y = 0, w = 300;
-    int maxChars = 25, visibleValue = 1, activeValue = 1;
-    plat::FontRef font;
-    std::optional<TRGB> colour = TRGB();
+    gui::CommonFields c(300.f);
+    int maxChars = 25;
     for (const auto& e : entries) {
         const UString key = plat::upper(e->_typ);
-        const UString& v = e->_value;
-        if (key == U"POSITION") {
-            const gui::Numbers n = gui::readNumbers(v);
-            x = static_cast<float>(n.at(0));
-            y = static_cast<float>(n.at(1));
-            w = n.pieces == 3 ? static_cast<float>(n.at(2)) : 300.f;
-        } else if (key == U"WIDTH") {
-            maxChars = plat::textToInt(v);
-        } else if (key == U"FONT") {
-            font = gui::findFont(v, container);
-        } else if (key == U"RGB") {
-            colour = gui::readColour(v);
-        } else if (key == U"VISIBLE") {
-            visibleValue = gui::readFlag(v);
-        } else if (key == U"ACTIVE") {
-            activeValue = gui::readFlag(v);
-        }
+        if (gui::readCommonField(key, e->_value, c, container)) continue;
+        if (key == U"WIDTH") maxChars = plat::textToInt(e->_value);
     }
     // The layout's flags are crossed for this kind: VISIBLE sets the active flag and ACTIVE the
     // visible one.
-    return createTextEntry(name, font, x, y, w, maxChars, colour.value_or(TRGB()), visibleValue, activeValue);
+    return createTextEntry(name, c.font, c.x, c.y, c.w, maxChars, c.colour.value_or(TRGB()), c.visible, c.active);
 }
 
 UString drawCutText(const UString& text, int x, int y, int width) {

@@ -47,6 +47,18 @@ plat::PictureRef piece(TKVTFile& f, const UString& key, Handle h) {
     return p;
 }
 
+struct PieceKey {
+    const char32_t* name;
+    Handle handle;
+};
+
+// Fills out[k] from the key group + keys[k].name, each with its own handle.
+template <std::size_t N>
+void loadPieces(TKVTFile& f, const UString& group, const PieceKey (&keys)[N],
+                std::array<plat::PictureRef, N>& out) {
+    for (std::size_t k = 0; k < N; ++k) out[k] = piece(f, group + keys[k].name, keys[k].handle);
+}
+
 TRGB colour(TKVTFile& f, const UString& key) {
     return TRGB(f.getInt(key, 0), f.getInt(key, 1), f.getInt(key, 2));
 }
@@ -60,27 +72,27 @@ void TTheme::loadTheme(const UString& path) {
 }
 
 void TTheme::loadWindowGFX(TKVTFile& f) {
-    oknoImg[0] = piece(f, U"TEMAT::OKNO::leftUp", Handle::TopLeft);
-    oknoImg[1] = piece(f, U"TEMAT::OKNO::Up", Handle::TopLeft);
-    oknoImg[2] = piece(f, U"TEMAT::OKNO::rightUp", Handle::TopRight);
-    oknoImg[3] = piece(f, U"TEMAT::OKNO::right", Handle::TopRight);
-    oknoImg[4] = piece(f, U"TEMAT::OKNO::rightdown", Handle::BottomRight);
-    oknoImg[5] = piece(f, U"TEMAT::OKNO::down", Handle::BottomLeft);
-    oknoImg[6] = piece(f, U"TEMAT::OKNO::leftdown", Handle::BottomLeft);
-    oknoImg[7] = piece(f, U"TEMAT::OKNO::left", Handle::TopLeft);
-    oknoImg[8] = piece(f, U"TEMAT::OKNO::srodek", Handle::TopLeft);
+    static const PieceKey keys[9] = {
+        {U"leftUp", Handle::TopLeft},       {U"Up", Handle::TopLeft},      {U"rightUp", Handle::TopRight},
+        {U"right", Handle::TopRight},       {U"rightdown", Handle::BottomRight}, {U"down", Handle::BottomLeft},
+        {U"leftdown", Handle::BottomLeft},  {U"left", Handle::TopLeft},    {U"srodek", Handle::TopLeft}};
+    loadPieces(f, U"TEMAT::OKNO::", keys, oknoImg);
 }
 
 void TTheme::loadBelkaGFX(TKVTFile& f) {
-    bar[0] = piece(f, U"TEMAT::BELKA::lewo", Handle::TopLeft);
-    bar[1] = piece(f, U"TEMAT::BELKA::srodek", Handle::TopLeft);
-    bar[2] = piece(f, U"TEMAT::BELKA::prawo", Handle::TopLeft);
+    static const PieceKey barKeys[3] = {
+        {U"lewo", Handle::TopLeft}, {U"srodek", Handle::TopLeft}, {U"prawo", Handle::TopLeft}};
+    loadPieces(f, U"TEMAT::BELKA::", barKeys, bar);
     if (bar[1]) barHeight = plat::imageHeight(bar[1]);
     textRGB = colour(f, U"TEMAT::BELKA::textRGB");
     outLineRGB = colour(f, U"TEMAT::BELKA::outLineRGB");
     backRGB = colour(f, U"TEMAT::BELKA::backRGB");
-    static const char32_t* const keys[9] = {U"LU", U"U", U"RU", U"R", U"RD", U"D", U"LD", U"L", U"Middle"};
-    for (int k = 0; k < 9; ++k) rect[k] = piece(f, UString(U"TEMAT::BELKA::") + keys[k], Handle::TopLeft);
+    static const PieceKey rectKeys[9] = {{U"LU", Handle::TopLeft}, {U"U", Handle::TopLeft},
+                                         {U"RU", Handle::TopLeft}, {U"R", Handle::TopLeft},
+                                         {U"RD", Handle::TopLeft}, {U"D", Handle::TopLeft},
+                                         {U"LD", Handle::TopLeft}, {U"L", Handle::TopLeft},
+                                         {U"Middle", Handle::TopLeft}};
+    loadPieces(f, U"TEMAT::BELKA::", rectKeys, rect);
 }
 
 void TTheme::loadSuwakGFX(TKVTFile& f) {
@@ -96,40 +108,36 @@ void TTheme::loadSuwakGFX(TKVTFile& f) {
             plat::loadStrip(suwakUrl[i], plat::imageWidth(whole) / 4, plat::imageHeight(whole), 0, 4);
         plat::midHandle(_suwakImg[i]);
     }
-    suwak[0] = piece(f, U"TEMAT::SUWAK::pasekGora", Handle::MidTop);
-    suwak[1] = piece(f, U"TEMAT::SUWAK::pasekSrodek", Handle::MidTop);
-    suwak[2] = piece(f, U"TEMAT::SUWAK::pasekDol", Handle::MidBottom);
-    suwak[3] = piece(f, U"TEMAT::SUWAK::suwakGora", Handle::MidTop);
-    suwak[4] = piece(f, U"TEMAT::SUWAK::suwakSrodek", Handle::MidTop);
-    suwak[5] = piece(f, U"TEMAT::SUWAK::suwakDol", Handle::MidBottom);
+    static const PieceKey sliderKeys[6] = {
+        {U"pasekGora", Handle::MidTop}, {U"pasekSrodek", Handle::MidTop}, {U"pasekDol", Handle::MidBottom},
+        {U"suwakGora", Handle::MidTop}, {U"suwakSrodek", Handle::MidTop}, {U"suwakDol", Handle::MidBottom}};
+    loadPieces(f, U"TEMAT::SUWAK::", sliderKeys, suwak);
 }
 
 namespace {
-void registerTheme(const std::shared_ptr<TTheme>& t, TGui* container) {
+// Loads a theme file under a name, lists it (and in the container) and makes it the current one.
+std::shared_ptr<TTheme> makeTheme(const UString& name, const UString& path, TGui* container) {
+    auto t = std::make_shared<TTheme>();
+    t->loadTheme(path);
+    t->id = plat::upper(name);
     if (container) container->_themes.push_back(t);
     PLX_ThemesList.push_back(t);
     TTheme::_theme = t;
+    return t;
 }
 }  // namespace
 
 void TTheme::createFromList(const UString& name, const TEntryList& entries, TGui* container) {
     for (const auto& e : entries) {
         if (!plat::equalsNoCase(e->_typ, U"URL")) continue;
-        auto t = std::make_shared<TTheme>();
-        t->loadTheme(e->_value);
-        t->id = plat::upper(name);
-        registerTheme(t, container);
+        makeTheme(name, e->_value, container);
         return;
     }
     errorMsg(U"No path for theme file!");
 }
 
 std::shared_ptr<TTheme> loadGuiTheme(const UString& name, const UString& path, TGui* container) {
-    auto t = std::make_shared<TTheme>();
-    t->loadTheme(path);
-    t->id = plat::upper(name);
-    registerTheme(t, container);
-    return t;
+    return makeTheme(name, path, container);
 }
 
 std::shared_ptr<TTheme> getTheme(const UString& name, TGui* container) {

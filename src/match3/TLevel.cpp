@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "framework/TDeltaTime.h"
-#include "screen/TGlobalSnd.h"
 #include "framework/TKVTFile.h"
 #include "framework/TParticle.h"
 #include "framework/TSnow.h"
@@ -18,6 +17,7 @@
 #include "platform/Font.h"
 #include "platform/Rng.h"
 #include "platform/System.h"
+#include "screen/TGlobalSnd.h"
 
 float TLevel::mainX = 0.f;
 float TLevel::mainY = 0.f;
@@ -38,6 +38,16 @@ void playSound(const UString& id) {
 TTileMatch* hint() { return match3Host ? match3Host->tileMatch.get() : nullptr; }
 
 bool isPlate(const TTile* t) { return t->tileBack && t->tileBack->id > 1; }
+
+// Every plate of the board, row by row.
+template <typename Each>
+void forEachPlate(TLevel& level, Each each) {
+    for (int r = 0; r < level.rows; ++r)
+        for (int c = 0; c < level.cols; ++c) {
+            TTile* t = level.cell(r, c);
+            if (t && isPlate(t)) each(*t);
+        }
+}
 
 // The k-th entry (from 1) that is a kind; empty entries are skipped.
 TTileDataRef kthKind(const std::vector<TTileDataRef>& list, int k) {
@@ -281,26 +291,20 @@ void TLevel::setMatch(int r1, int c1, int r2, int c2, const UString& dir) {
 
 void TLevel::_lightUpAll() {
     const int t0 = now();
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) {
-            TTile* t = cell(r, c);
-            if (!t || !isPlate(t)) continue;
-            t->_rozjasnienie = 1;
-            t->rozA = 0.f;
-            t->drozA = 0.7f;
-            t->_rozjasnTime = plat::clockAdd(t0, 1500000);
-        }
+    forEachPlate(*this, [&](TTile& t) {
+        t._rozjasnienie = 1;
+        t.rozA = 0.f;
+        t.drozA = 0.7f;
+        t._rozjasnTime = plat::clockAdd(t0, 1500000);
+    });
     rozjasnTime = plat::clockAdd(t0, 1500000);
 }
 
 void TLevel::_lightDownAll() {
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) {
-            TTile* t = cell(r, c);
-            if (!t || !isPlate(t)) continue;
-            t->drozA = 0.f;
-            t->_rozjasnTime = 0;
-        }
+    forEachPlate(*this, [](TTile& t) {
+        t.drozA = 0.f;
+        t._rozjasnTime = 0;
+    });
     _resetRozjasnienie();
 }
 
@@ -310,52 +314,33 @@ int TLevel::_checkTileMatch(TTile* t, int kindId) {
     return (t && t->available && t->td && t->td->id == kindId) ? 1 : 0;
 }
 
-TTileList TLevel::_checkVerticalMatch(TTile* t) {
-    TTileList l{t};
-    const int r = t->row(), c = t->col(), id = t->kindId();
-    bool down = true, up = true;
-    for (int k = 1; down || up; ++k) {
-        if (r + k > rows - 1) down = false;
-        if (r - k < 0) up = false;
-        if (down && t->td) {
-            TTile* n = cell(r + k, c);
-            if (_checkTileMatch(n, id))
-                l.push_back(n);
-            else
-                down = false;
-        }
-        if (up && t->td) {
-            TTile* n = cell(r - k, c);
-            if (_checkTileMatch(n, id))
-                l.push_back(n);
-            else
-                up = false;
-        }
-    }
-    if (l.size() < 3) l.clear();
-    return l;
-}
+TTileList TLevel::_checkVerticalMatch(TTile* t) { return matchAlong(t, 1, 0); }
 
-TTileList TLevel::_checkHorizontalMatch(TTile* t) {
+TTileList TLevel::_checkHorizontalMatch(TTile* t) { return matchAlong(t, 0, 1); }
+
+// Grows the run through t both ways along (dr, dc), forward then backward at each step; a run of
+// fewer than three is no match.
+TTileList TLevel::matchAlong(TTile* t, int dr, int dc) {
     TTileList l{t};
     const int r = t->row(), c = t->col(), id = t->kindId();
-    bool right = true, left = true;
-    for (int k = 1; right || left; ++k) {
-        if (c + k > cols - 1) right = false;
-        if (c - k < 0) left = false;
-        if (right && t->td) {
-            TTile* n = cell(r, c + k);
+    bool forward = true, backward = true;
+    for (int k = 1; forward || backward; ++k) {
+        const int fr = r + k * dr, fc = c + k * dc, br = r - k * dr, bc = c - k * dc;
+        if (fr > rows - 1 || fc > cols - 1) forward = false;
+        if (br < 0 || bc < 0) backward = false;
+        if (forward && t->td) {
+            TTile* n = cell(fr, fc);
             if (_checkTileMatch(n, id))
                 l.push_back(n);
             else
-                right = false;
+                forward = false;
         }
-        if (left && t->td) {
-            TTile* n = cell(r, c - k);
+        if (backward && t->td) {
+            TTile* n = cell(br, bc);
             if (_checkTileMatch(n, id))
                 l.push_back(n);
             else
-                left = false;
+                backward = false;
         }
     }
     if (l.size() < 3) l.clear();
@@ -855,14 +840,11 @@ void TLevel::_startBlink() {
 
 void TLevel::_updateRozjasnienie() {
     if (plat::clockDiff(now(), rozjasnTime) <= 0) return;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) {
-            TTile* t = cell(r, c);
-            if (!t || !isPlate(t)) continue;
-            t->_rozjasnienie = 1;
-            t->rozA = 0.f;
-            t->drozA = 0.5f;
-        }
+    forEachPlate(*this, [](TTile& t) {
+        t._rozjasnienie = 1;
+        t.rozA = 0.f;
+        t.drozA = 0.5f;
+    });
     _resetRozjasnienie();
 }
 

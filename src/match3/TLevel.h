@@ -211,6 +211,7 @@ private:
     // outside are dropped (with their creator entries), new places get empty unplayable cells.
     void _EDITOR_reshape(int newRows, int newCols, int dr, int dc);
     bool hasMoveAt(TTile* t);  // the move search's test of one trial exchange
+    TTileList matchAlong(TTile* t, int dr, int dc);
 };
 using TLevelRef = std::shared_ptr<TLevel>;
 

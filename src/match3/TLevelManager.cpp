@@ -16,32 +16,37 @@ void TLevelManager::setup() {
     _setupLevelsData();
 }
 
+namespace {
+// Calls each(key) for the numbered groups group::item1 .. group::itemN, N from the group's count key;
+// a count past the groups present would only add empty records.
+template <typename Each>
+void forEachNumbered(TKVTFile& f, const UString& group, const UString& countKey, const UString& item, Each each) {
+    const int count = std::min(kvtCount(f.getFloat(group + U"::" + countKey)), f.groupsIn(group));
+    for (int n = 1; n <= count; ++n) each(group + U"::" + item + plat::intToText(n));
+}
+}  // namespace
+
 void TLevelManager::_setupQuestSets() {
     TKVTFile f = loadKVTFile(bDir + QUEST_SETS_FILE);
     zestawyQuest.clear();
-    // A count past the groups present would only add empty sets.
-    const int count = std::min(kvtCount(f.getFloat(U"zestawy::I")), f.groupsIn(U"zestawy"));
-    for (int n = 1; n <= count; ++n) {
-        const UString key = U"zestawy::zestaw" + plat::intToText(n);
+    forEachNumbered(f, U"zestawy", U"I", U"zestaw", [&](const UString& key) {
         auto z = std::make_shared<TZestaw>();
         z->url = f.getString(key + U"::url", 0);
         z->id = f.getInt(key + U"::id", 0);
         _setupSetLevels(*z);
         zestawyQuest.push_back(std::move(z));
-    }
+    });
 }
 
 void TLevelManager::_setupSetLevels(TZestaw& zestaw) {
     TKVTFile f = loadKVTFile(bDir + zestaw.url);
     zestaw.levels.clear();
-    const int count = std::min(kvtCount(f.getFloat(U"levels::i")), f.groupsIn(U"levels"));
-    for (int n = 1; n <= count; ++n) {
-        const UString key = U"levels::lvl" + plat::intToText(n);
+    forEachNumbered(f, U"levels", U"i", U"lvl", [&](const UString& key) {
         auto d = std::make_shared<TLevelData>();
         d->url = f.getString(key + U"::url", 0);
         d->id = f.getString(key + U"::id", 0);
         zestaw.levels.push_back(std::move(d));
-    }
+    });
 }
 
 void TLevelManager::_setupFreeSets() {

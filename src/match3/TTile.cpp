@@ -7,7 +7,6 @@
 #include "framework/Approach.h"
 #include "framework/Poswiata.h"
 #include "framework/TDeltaTime.h"
-#include "screen/TGlobalSnd.h"
 #include "framework/TMouse.h"
 #include "framework/TParticle.h"
 #include "match3/TFlyingTile.h"
@@ -18,6 +17,7 @@
 #include "platform/Draw.h"
 #include "platform/Font.h"
 #include "platform/Rng.h"
+#include "screen/TGlobalSnd.h"
 
 std::array<plat::PictureRef, 4> TTile::lancuch1Img;
 std::array<plat::PictureRef, 4> TTile::lancuch2Img;
@@ -294,29 +294,19 @@ void TTile::sparkle(bool withKindColour, bool oneIn21) {
     createLightParticle(n, px, py, 0, colour, plat::Blend::Light, nullptr);
 }
 
-void TTile::_update_STATE_Change() {
-    changingP += 0.05f * delta;
-    if (td) {
-        sparkle(true, false);
-        sparkle(true, false);
-    }
-    sparkle(false, false);
-    if (changingP >= 1.f) {
-        changingP = 1.f;
-        td = changingTo;
-        changingTo = nullptr;
-        state.clear();
-    }
-}
+void TTile::_update_STATE_Change() { advanceChange(0.05f, false, 1.f); }
 
-void TTile::_update_STATE_Change2() {
-    changingP += 0.01f * delta;
+void TTile::_update_STATE_Change2() { advanceChange(0.01f, true, 1.1f); }
+
+// One step of a kind change: sparks while it goes on, the new kind once the progress reaches end.
+void TTile::advanceChange(float speed, bool oneIn21, float end) {
+    changingP += speed * delta;
     if (td) {
-        sparkle(true, true);
-        sparkle(true, true);
+        sparkle(true, oneIn21);
+        sparkle(true, oneIn21);
     }
-    sparkle(false, true);
-    if (changingP >= 1.1f) {
+    sparkle(false, oneIn21);
+    if (changingP >= end) {
         changingP = 1.f;
         td = changingTo;
         changingTo = nullptr;
@@ -412,92 +402,64 @@ void TTile::chainMeDown() {
 
 void TTile::startBlink() { blinkTime = now(); }
 
-void TTile::startDrawing1(int delay) {
+void TTile::startDrawing1(int delay) { beginDrawing(delay, 2.f, 1.f, 0); }
+
+void TTile::startDrawing2(int delay) { beginDrawing(delay, 0.f, 0.f, 1); }
+
+void TTile::beginDrawing(int delay, float scale, float backScale, int rotating) {
     hide = 0;
     state = U"DRAW";
     alpha = backAlpha = 0.f;
-    s = 2.f;
+    s = scale;
     ds = 1.f;
-    backS = 1.f;
+    backS = backScale;
     dBackS = 1.f;
-    rotateMe = 0;
+    rotateMe = rotating;
     frame = 0.f;
     _isClicked = _isOver = 0;
     drawingTime = plat::clockAdd(now(), delay);
 }
 
-void TTile::startDrawing2(int delay) {
-    hide = 0;
-    state = U"DRAW";
-    alpha = backAlpha = 0.f;
-    s = 0.f;
-    ds = 1.f;
-    backS = 0.f;
-    dBackS = 1.f;
-    rotateMe = 1;
-    frame = 0.f;
-    _isClicked = _isOver = 0;
-    drawingTime = plat::clockAdd(now(), delay);
-}
+void TTile::startDrawingBack(int delay) { beginDrawingBack(delay, 0.f, 0.f, 5.f); }
 
-void TTile::startDrawingBack(int delay) {
+void TTile::startDrawingBack1(int delay) { beginDrawingBack(delay, 2.f, 1.f, 0.f); }
+
+void TTile::beginDrawingBack(int delay, float scaleStep, float backScaleStep, float direction) {
     hide = 0;
     backAlpha = 1.f;
     state = U"DRAW-BACK";
     alpha = 1.f;
     s = 1.f;
-    ds = 0.f;
+    ds = scaleStep;
     backS = 1.f;
-    dBackS = 0.f;
+    dBackS = backScaleStep;
     frame = 0.f;
-    kierunek = 5.f;
+    kierunek = direction;
     _isClicked = _isOver = 0;
     _flyingTile = nullptr;
     drawingTime = plat::clockAdd(now(), delay);
 }
 
-void TTile::startDrawingBack1(int delay) {
-    hide = 0;
-    backAlpha = 1.f;
-    state = U"DRAW-BACK";
-    alpha = 1.f;
-    s = 1.f;
-    ds = 2.f;
-    backS = 1.f;
-    dBackS = 1.f;
-    frame = 0.f;
-    kierunek = 0.f;
-    _isClicked = _isOver = 0;
-    _flyingTile = nullptr;
-    drawingTime = plat::clockAdd(now(), delay);
-}
+float TTile::getTileWidth() { return tileSide(plat::imageWidth); }
 
-float TTile::getTileWidth() {
+float TTile::getTileHeight() { return tileSide(plat::imageHeight); }
+
+float TTile::tileSide(int (*measure)(const plat::PictureRef&)) {
     if (!td) return 42.f;
     const plat::PictureRef& p = td->img[static_cast<std::size_t>(size >= 0 && size < 4 ? size : 2)];
-    const int wpx = plat::imageWidth(p);
-    return wpx > 0 ? static_cast<float>(wpx) : 42.f;  // a missing picture keeps the standard cell
+    const int px = measure(p);
+    return px > 0 ? static_cast<float>(px) : 42.f;  // a missing picture keeps the standard cell
 }
 
-float TTile::getTileHeight() {
-    if (!td) return 42.f;
-    const plat::PictureRef& p = td->img[static_cast<std::size_t>(size >= 0 && size < 4 ? size : 2)];
-    const int hpx = plat::imageHeight(p);
-    return hpx > 0 ? static_cast<float>(hpx) : 42.f;
-}
+void TTile::changeMeTo(const TTileDataRef& kind) { beginChange(kind, U"CHANGE"); }
 
-void TTile::changeMeTo(const TTileDataRef& kind) {
+void TTile::changeMeTo2(const TTileDataRef& kind) { beginChange(kind, U"CHANGE2"); }
+
+void TTile::beginChange(const TTileDataRef& kind, const UString& changeState) {
     changingTo = kind;
     changingP = 0.f;
     frame = 0.f;
-    state = U"CHANGE";
-}
-
-void TTile::changeMeTo2(const TTileDataRef& kind) {
-    changingTo = kind;
-    changingP = 0.f;
-    frame = 0.f;
-    state = U"CHANGE2";
+    state = changeState;
 }
 
 void TTile::stopMovingMe() {
@@ -565,34 +527,20 @@ void TTile::useBomb() {
     if (globalSnd) globalSnd->bomb();
 }
 
-void TTile::useCrossFire() {
-    if (_usingBonus() || !td) return;
-    const auto board = _parent.lock();
-    if (!board) return;
-    const int m = td->moc;
-    crossMe();
-    board->useCrossVertical(row(), col(), m);
-    board->useCrossHorizontal(row(), col(), m);
-    if (globalSnd) globalSnd->crossFire(m);
-}
+void TTile::useCrossFire() { fireCross(true, true); }
 
-void TTile::useCrossFireVertical() {
-    if (_usingBonus() || !td) return;
-    const auto board = _parent.lock();
-    if (!board) return;
-    const int m = td->moc;
-    crossMe();
-    board->useCrossVertical(row(), col(), m);
-    if (globalSnd) globalSnd->crossFire(m);
-}
+void TTile::useCrossFireVertical() { fireCross(true, false); }
 
-void TTile::useCrossFireHorizontal() {
+void TTile::useCrossFireHorizontal() { fireCross(false, true); }
+
+void TTile::fireCross(bool vertical, bool horizontal) {
     if (_usingBonus() || !td) return;
     const auto board = _parent.lock();
     if (!board) return;
     const int m = td->moc;
     crossMe();
-    board->useCrossHorizontal(row(), col(), m);
+    if (vertical) board->useCrossVertical(row(), col(), m);
+    if (horizontal) board->useCrossHorizontal(row(), col(), m);
     if (globalSnd) globalSnd->crossFire(m);
 }
 

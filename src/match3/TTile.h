@@ -179,6 +179,12 @@ public:
 
 private:
     void sparkle(bool withKindColour, bool oneIn21);
+    void beginDrawing(int delay, float scale, float backScale, int rotating);
+    void beginDrawingBack(int delay, float scaleStep, float backScaleStep, float direction);
+    float tileSide(int (*measure)(const plat::PictureRef&));
+    void beginChange(const TTileDataRef& kind, const UString& changeState);
+    void fireCross(bool vertical, bool horizontal);
+    void advanceChange(float speed, bool oneIn21, float end);
 };
 using TTileRef = std::shared_ptr<TTile>;
 

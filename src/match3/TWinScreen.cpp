@@ -7,9 +7,7 @@
 #include "framework/Folders.h"
 #include "framework/Letterbox.h"
 #include "framework/TDeltaTime.h"
-#include "screen/TFlyText.h"
 #include "framework/TMouse.h"
-#include "screen/TProfileManager.h"
 #include "framework/TSnow.h"
 #include "framework/TxtFile.h"
 #include "gui/TText.h"
@@ -21,6 +19,8 @@
 #include "platform/Draw.h"
 #include "platform/Input.h"
 #include "platform/Rng.h"
+#include "screen/TFlyText.h"
+#include "screen/TProfileManager.h"
 
 std::unique_ptr<TWinScreen> winScreen;
 
@@ -32,12 +32,8 @@ void TWinScreen::setup() {
     if (img) plat::midHandle(img);
     font1 = TBMFont::CreateNewBMFont(bDir + U"gfx/fonts/bluehigh.ttf", 22);
     font2 = TBMFont::CreateNewBMFont(bDir + U"gfx/fonts/bluehigh.ttf", 22);
-    const TTxtFile f = loadTxtFile(bDir + U"txt/summary.txt");
-    txtClick = readTxtData(f, 1);
-    txtStarsCollected = readTxtData(f, 2);
-    txtTimeBonus = readTxtData(f, 3);
-    txtScoreBonus = readTxtData(f, 4);
-    txtEarnedStars = readTxtData(f, 5);
+    readTxtLines(loadTxtFile(bDir + U"txt/summary.txt"),
+                 {&txtClick, &txtStarsCollected, &txtTimeBonus, &txtScoreBonus, &txtEarnedStars});
 }
 
 int TWinScreen::przeliczCzas(float seconds) { return static_cast<int>(seconds / 40.f); }

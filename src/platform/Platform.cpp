@@ -49,6 +49,18 @@ void shutdown() {
     g_initDone = false;
 }
 
+int runProgram(void (*program)()) {
+    int code = 0;
+    try {
+        init();
+        program();
+    } catch (const ProgramExit& e) {
+        code = e.code;
+    }
+    shutdown();
+    return code;
+}
+
 bool isHeadless() { return detail::headless(); }
 
 namespace detail {

@@ -9,5 +9,7 @@ void init();
 // Closes the window and the audio device (pictures and sounds stay valid objects).
 void shutdown();
 bool isHeadless();
+// A program's main: init(), the program, shutdown(); the exit code a ProgramExit carries, else 0.
+int runProgram(void (*program)());
 
 }  // namespace plat

@@ -78,27 +78,27 @@ double rnd(double lo, double hi) {
     return v;
 }
 
-// Angles are reduced to [0, 360) first so that whole quarter turns give exact 0 and +-1.
-double sinD(double deg) {
+namespace {
+// Angles are reduced to [0, 360) first so that whole quarter turns give exact 0 and +-1: at 0, 90,
+// 180 and 270 degrees the function's value is exact[0..3].
+double exactAtQuarterTurns(double deg, const double (&exact)[4], double (*f)(double)) {
     if (!std::isfinite(deg)) return std::nan("");
     double r = std::fmod(deg, 360.0);
     if (r < 0) r += 360.0;
-    if (r == 0.0) return 0.0;
-    if (r == 90.0) return 1.0;
-    if (r == 180.0) return 0.0;
-    if (r == 270.0) return -1.0;
-    return std::sin(r * kDegToRad);
+    for (int q = 0; q < 4; ++q)
+        if (r == 90.0 * q) return exact[q];
+    return f(r * kDegToRad);
+}
+}  // namespace
+
+double sinD(double deg) {
+    static constexpr double exact[4] = {0.0, 1.0, 0.0, -1.0};
+    return exactAtQuarterTurns(deg, exact, [](double rad) { return std::sin(rad); });
 }
 
 double cosD(double deg) {
-    if (!std::isfinite(deg)) return std::nan("");
-    double r = std::fmod(deg, 360.0);
-    if (r < 0) r += 360.0;
-    if (r == 0.0) return 1.0;
-    if (r == 90.0) return 0.0;
-    if (r == 180.0) return -1.0;
-    if (r == 270.0) return 0.0;
-    return std::cos(r * kDegToRad);
+    static constexpr double exact[4] = {1.0, 0.0, -1.0, 0.0};
+    return exactAtQuarterTurns(deg, exact, [](double rad) { return std::cos(rad); });
 }
 
 double atan2D(double y, double x) {
