@@ -154,11 +154,17 @@ public:
         auto count = std::make_shared<int>(0);
         return at(std::move(name), [count, n] { return ++*count >= n; }, std::move(act));
     }
+    // A test that stops early (a failed assertion) leaves no hook into a script that is gone.
+    ~Script() {
+        if (installed) uninstall();
+    }
     void install() {
+        installed = true;
         plat::headless::setFlipHook([this](std::int64_t) { tick(); });
     }
     static void uninstall() { plat::headless::setFlipHook(nullptr); }
     std::int64_t frameLimit = 6000;  // 100 s of game time
+    bool installed = false;
     void tick() {
         if (++frames > frameLimit) throw std::runtime_error("script stalled at: " + pending());
         if (everyFrame) everyFrame();

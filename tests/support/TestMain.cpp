@@ -13,10 +13,13 @@
 namespace {
 std::string g_home;
 
-// A test that ends the game with a quit request leaves the request standing; the next test of
-// the same program starts without it.
+// A test that ends the game with a quit request leaves the request standing, and one that stops
+// early may leave its frame hook behind; the next test of the same program starts without them.
 class ForgetQuit : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { plat::headless::forgetQuit(); }
+    void OnTestStart(const ::testing::TestInfo&) override {
+        plat::headless::forgetQuit();
+        plat::headless::setFlipHook(nullptr);
+    }
 };
 }
 
