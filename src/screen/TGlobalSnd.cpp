@@ -88,29 +88,19 @@ void TGlobalSnd::_setupMusic() {
     musics = std::move(list);
 }
 
+namespace {
+// One of the numbered takes of an effect ("put1", "put2", ...), drawn at random.
+UString anyTake(const UString& name, int takes) { return name + num(plat::rand(1, takes)); }
+}  // namespace
+
 void TGlobalSnd::click() { playMySound(U"click"); }
 void TGlobalSnd::playPlates() { playMySound(U"plates"); }
-void TGlobalSnd::playPut() {
-    const int k = plat::rand(1, 2);
-    playMySound(U"put" + num(k));
-}
+void TGlobalSnd::playPut() { playMySound(anyTake(U"put", 2)); }
 void TGlobalSnd::overSound() { playMySound(U"menu"); }
-void TGlobalSnd::playBonus() {
-    const int k = plat::rand(1, 3);
-    playMySound(U"bonus" + num(k));
-}
-void TGlobalSnd::playChain() {
-    const int k = plat::rand(1, 2);
-    playMySound(U"lancuch" + num(k));
-}
-void TGlobalSnd::playBegin() {
-    const int k = plat::rand(1, 2);
-    playMySound(U"begin" + num(k));
-}
-void TGlobalSnd::bomb() {
-    const int k = plat::rand(1, 3);
-    playMySound(U"bomb" + num(k));
-}
+void TGlobalSnd::playBonus() { playMySound(anyTake(U"bonus", 3)); }
+void TGlobalSnd::playChain() { playMySound(anyTake(U"lancuch", 2)); }
+void TGlobalSnd::playBegin() { playMySound(anyTake(U"begin", 2)); }
+void TGlobalSnd::bomb() { playMySound(anyTake(U"bomb", 3)); }
 void TGlobalSnd::crossFire(int) {
     const int r = plat::rand(0, 1);  // drawn first: the "d" variant
     const int k = plat::rand(1, 2);
