@@ -141,11 +141,15 @@ int pointsForPicture(int n) {
 
 // --- loaders ---------------------------------------------------------------------------------
 
+namespace {
+// The picture keys of a tile kind, by size index (64, 50, 42 and 32 pixels).
+const UString sizeKeys[4] = {U"img64x64", U"img50x50", U"img42x42", U"img32x32"};
+}  // namespace
+
 void loadTiles() {
     tilesData = std::make_unique<plat::ObjList<TTileData>>();
     TKVTFile f = loadKVTFile(bDir + U"data/tiles.dat");
     const int n = kvtCount(f.getFloat(U"tiles::i"));
-    static const UString sizeKeys[4] = {U"img64x64", U"img50x50", U"img42x42", U"img32x32"};
     for (int k = 1; k <= n; ++k) {
         const UString g = U"tiles::tile" + num(k) + U"::";
         auto t = std::make_shared<TTileData>();
@@ -184,7 +188,6 @@ void loadBonusy() {
     listaBonusow = std::make_unique<plat::ObjList<TTileData>>();
     TKVTFile f = loadKVTFile(bDir + U"data/bonusy.dat");
     const int n = kvtCount(f.getFloat(U"bonusy::i"));
-    static const UString sizeKeys[4] = {U"img64x64", U"img50x50", U"img42x42", U"img32x32"};
     for (int k = 1; k <= n; ++k) {
         const UString g = U"bonusy::bonus" + num(k) + U"::";
         auto t = std::make_shared<TTileData>();
