@@ -173,23 +173,22 @@ void TGlobalSnd::setMusicVol(float v) {
     musicVol = v;
 }
 
-std::shared_ptr<TMusicData> TGlobalSnd::getMusicData(const UString& id) {
-    std::shared_ptr<TMusicData> found;
-    if (musics)
-        musics->forEach([&](const std::shared_ptr<TMusicData>& m) {
-            if (!found && plat::equalsNoCase(m->id, id)) found = m;
+namespace {
+// The first entry of a catalogue whose id matches without regard to case, or none.
+template <class T>
+std::shared_ptr<T> firstWithId(const std::unique_ptr<plat::ObjList<T>>& list, const UString& id) {
+    std::shared_ptr<T> found;
+    if (list)
+        list->forEach([&](const std::shared_ptr<T>& e) {
+            if (!found && plat::equalsNoCase(e->id, id)) found = e;
         });
     return found;
 }
+}  // namespace
 
-std::shared_ptr<TSoundData> TGlobalSnd::getSoundData(const UString& id) {
-    std::shared_ptr<TSoundData> found;
-    if (sounds)
-        sounds->forEach([&](const std::shared_ptr<TSoundData>& s) {
-            if (!found && plat::equalsNoCase(s->id, id)) found = s;
-        });
-    return found;
-}
+std::shared_ptr<TMusicData> TGlobalSnd::getMusicData(const UString& id) { return firstWithId(musics, id); }
+
+std::shared_ptr<TSoundData> TGlobalSnd::getSoundData(const UString& id) { return firstWithId(sounds, id); }
 
 int TGlobalSnd::mustPlayNewMusic() {
     return (newMusicCHN == 0 || !plat::channelPlaying(newMusicCHN)) ? 1 : 0;
