@@ -123,7 +123,12 @@ int TTile::_updateOverEditor() {
 void TTile::_updateScale() {
     if (vy != 0.f) approach(vy, 0.f, (std::fabs(vy) / 10.f + 0.05f) * delta);
     if (_flyingTile || stateIs(state, U"DRAW-BACK") || stateIs(state, U"DRAW-BACK-END")) return;
-    ds = (td && _isOver == 1) ? 1.05f : 1.f;
+    // The selected tile is held at its own size (`_updateClicked`); aiming it at the hover size
+    // would leave it "still growing" for the move search, which then never hints nor shuffles
+    // while the mouse rests on it.
+    const auto board = _parent.lock();
+    const bool selected = board && board->clicked.get() == this;
+    ds = (td && _isOver == 1 && !selected) ? 1.05f : 1.f;
     approach(s, ds, 0.1f * delta);
 }
 

@@ -104,6 +104,27 @@ TEST_F(HintShuffleTest, SearchWaitsForGrowingTilesAndFlights) {
     EXPECT_EQ(host.tileMatch->start, 1);
 }
 
+TEST_F(HintShuffleTest, ASelectedTileUnderAMouseAtRestLetsTheHintAndTheShuffleCome) {
+    // The selected tile is drawn at its own size, so it must not count as still growing.
+    use(makeBoard(checkerMap(6, 6)));
+    clickCell(2, 2);
+    ASSERT_EQ(lv->clicked.get(), at(2, 2));
+    frame(2);
+    host.tileMatch->resetFull();
+    frame(30);
+    EXPECT_EQ(host.tileMatch->start, 1) << "the search ran with the mouse still on the selected tile";
+    EXPECT_EQ(at(2, 2)->s, 1.f);
+    EXPECT_EQ(at(2, 2)->_isOver, 1);
+
+    use(makeBoard({"######", "#1211#", "######"}, false));  // no move: the board shuffles
+    lv->cell(1, 1)->tileBack = getTileBack(3);
+    lv->clicked = lv->cellRef(1, 1);
+    pointAt(1, 1);
+    frame(30);
+    EXPECT_EQ(lv->clicked.get(), at(1, 1));
+    EXPECT_EQ(lv->shuffle, 1);
+}
+
 TEST_F(HintShuffleTest, ShuffleTradesKindsInPairsOverAboutOneHundredTenFrames) {
     // 3 x 3 inside with no move at all.
     use(makeBoard({"#####", "#123#", "#456#", "#312#", "#####"}, false));
