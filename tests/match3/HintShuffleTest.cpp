@@ -105,12 +105,13 @@ TEST_F(HintShuffleTest, SearchWaitsForGrowingTilesAndFlights) {
 }
 
 TEST_F(HintShuffleTest, ASelectedTileUnderAMouseAtRestLetsTheHintAndTheShuffleCome) {
-    // The selected tile is drawn at its own size, so it must not count as still growing.
+    // A tile selected while the board still moved, the mouse left on it: the selected tile is
+    // drawn at its own size, so when the board comes to rest it must not count as still growing.
     use(makeBoard(checkerMap(6, 6)));
     clickCell(2, 2);
     ASSERT_EQ(lv->clicked.get(), at(2, 2));
     frame(2);
-    host.tileMatch->resetFull();
+    host.tileMatch->resetFull();  // as a landing's match test leaves it
     frame(30);
     EXPECT_EQ(host.tileMatch->start, 1) << "the search ran with the mouse still on the selected tile";
     EXPECT_EQ(at(2, 2)->s, 1.f);
